@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace treviko {
+
+// The student's console: where answers come from and where the dialogue
+// goes. Tests put in-memory streams here; the program puts stdin and stdout.
+struct Console {
+  std::istream& in;
+  std::streambuf& out;
+  // Set once a write did not go through. From then on nothing more is
+  // written and every read reports the end of input, so the run stops at
+  // the next read instead of talking to a dead output.
+  bool output_failed = false;
+};
+
+void write_text(Console& console, std::string_view text);
+
+// Writes text with each "%c" replaced by the next character of labels; a
+// mark left without a character writes nothing.
+void write_filled(Console& console, std::string_view text, std::string_view labels);
+
+enum class ChoiceRead {
+  Number,      // a number in the 32-bit range, now in choice
+  NotANumber,  // no digit where the number should start; choice unchanged
+  OutOfRange,  // all its digits read, but too large; choice unchanged
+  InputEnded,  // no character came at all (or the output has died)
+};
+
+// Reads the menu choice: white space is skipped, then an optional sign and
+// digits, stopping before the first character that cannot continue the
+// number; then exactly one more character is consumed, a carriage return
+// together with the newline right after it.
+ChoiceRead read_choice(Console& console, std::int32_t& choice);
+
+// One line without its newline (nor a carriage return right before it), as
+// typed: any byte, any length. Empty when the input has ended; a last line
+// without a newline is still returned.
+std::optional<std::string> read_answer_line(Console& console);
+
+}  // namespace treviko

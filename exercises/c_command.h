@@ -1,0 +1,11 @@
+#pragma once
+
+#include "driver/session.h"
+#include "exercises/exercise.h"
+
+namespace treviko {
+
+// Menu 4: which nodes a random node c-commands, then which c-command it.
+ExerciseEnd run_c_command_exercise(Session& session);
+
+}  // namespace treviko

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string_view>
+
+#include "driver/session.h"
+#include "exercises/exercise.h"
+#include "trees/labels.h"
+#include "trees/relation_tables.h"
+
+namespace treviko {
+
+// One question that asks for a set of nodes, with all its texts. Each
+// %c is the question node's label.
+struct ListQuestion {
+  RowLookup table;  // the right answer for each node
+  std::string_view prompt;
+  std::string_view congratulation;
+  std::string_view stray_heading;    // the answer holds a character it should not
+  std::string_view missing_heading;  // the answer leaves out a related node
+  std::string_view reminder;         // the definition, after the right answer
+};
+
+enum class ListVerdict { Correct, StrayLabel, MissingLabel };
+
+// Right when every character is a space or the label of a node in row, and
+// every node of row has its label somewhere in the line: any order, any
+// spacing, repeats allowed. A stray character outweighs a missing label.
+ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLabels& labels);
+
+// Asks question about node, reads the answer, judges it and writes the
+// feedback.
+ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node);
+
+// Two list questions about one random node of a fresh binary tree, which is
+// drawn again before the second.
+ExerciseEnd run_list_exercise(Session& session, std::string_view definition,
+                              const ListQuestion& first, const ListQuestion& second);
+
+}  // namespace treviko

@@ -1,0 +1,53 @@
+#include "exercises/sister.h"
+
+#include <cstddef>
+
+namespace treviko {
+
+namespace {
+
+constexpr std::string_view DEFINITION =
+    "\n\n\n\tRemember: X is a sister to Y, iff the node that \n"
+    "\timmediately dominates X also immediately dominates Y.\n";
+// After a wrong answer the definition comes one blank line closer.
+constexpr std::string_view REMINDER = DEFINITION.substr(1);
+
+constexpr std::string_view PROMPT = "\n   Node %c is a sister of which node(s)?\n";
+constexpr std::string_view HEADING = "\nSorry, the node %c is a sister of:\n";
+constexpr std::string_view LISTED_LABEL = "  %c";
+
+}  // namespace
+
+bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabels& labels) {
+  std::size_t typed = 0;
+  char last = ' ';
+  for (const char c : line) {
+    if (c == ' ') continue;
+    ++typed;
+    last = c;
+  }
+  if (sister == NO_NODE) return typed == 0;
+  return typed == 1 && last == label_of(labels, sister);
+}
+
+ExerciseEnd run_sister_exercise(Session& session) {
+  Console& console = session.console;
+  const NodeIndex node = open_binary_tree_exercise(session, DEFINITION);
+  write_filled(console, PROMPT, label_text(session.labels, node));
+
+  const auto line = read_answer_line(console);
+  if (!line) return ExerciseEnd::InputEnded;
+
+  const NodeIndex sister = only_node(SISTER_OF, node);
+  if (judge_sister_answer(*line, sister, session.labels)) {
+    write_text(console, CONGRATULATION);
+  } else {
+    write_filled(console, HEADING, label_text(session.labels, node));
+    if (sister != NO_NODE) write_filled(console, LISTED_LABEL, label_text(session.labels, sister));
+    write_text(console, REMINDER);
+  }
+  write_text(console, EXERCISE_CLOSE);
+  return ExerciseEnd::Finished;
+}
+
+}  // namespace treviko

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "driver/console.h"
+#include "trees/drawing.h"
+#include "trees/labels.h"
+
+namespace treviko {
+
+// Draws the 15-node binary tree in seven lines, labelled from labels.
+void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form);
+
+}  // namespace treviko
