@@ -1,0 +1,114 @@
+#include "driver/tutor.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/case_name.h"
+
+#include <sstream>
+#include <string>
+
+#include "testing/dialogue.h"
+
+namespace treviko {
+namespace {
+
+using namespace treviko::transcripts;
+
+std::string menus(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += MENU;
+  return text;
+}
+
+struct MenuCase {
+  const char* name;
+  std::string input;
+  std::string output;
+
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Entries that run no exercise: the menu comes back each time.
+const MenuCase MENU_CASES[] = {
+    {"quit_at_once", "7\n", BANNER + MENU},
+    {"quit_writes_nothing_more", "7", BANNER + MENU},
+    {"listed_but_without_exercise", "2\n5\n7\n", BANNER + menus(3)},
+    {"outside_the_menu", "0\n8\n99\n-1\n7\n", BANNER + menus(5)},
+    {"input_ends_at_once", "", BANNER + MENU + "\n"},
+    {"input_ends_after_white_space", " \n\n", BANNER + MENU + "\n"},
+    {"input_ends_after_a_sign", "-", BANNER + MENU + "\n"},
+    // Each letter is one entry; then the newline is skipped and the input ends.
+    {"not_a_number_runs_nothing", "abc\n", BANNER + menus(4) + "\n"},
+    {"not_a_number_does_not_repeat_the_last_choice", "2\nx\n7\n", BANNER + menus(3)},
+    {"too_large_never_wraps_to_quit", "4294967303\n7\n", BANNER + menus(2)},
+    {"too_large_never_wraps_to_an_exercise", "4294967297\n7\n", BANNER + menus(2)},
+    {"nul_and_ff_are_not_numbers", std::string("\0\n\xff\n7\n", 6), BANNER + menus(3)},
+};
+
+class MenuTest : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuTest, WholeTranscript) {
+  const MenuCase& c = GetParam();
+  const Dialogue dialogue = run_dialogue(c.input, 1);
+  EXPECT_EQ(dialogue.output, c.output);
+  EXPECT_EQ(dialogue.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, testing::ValuesIn(MENU_CASES), transcripts::CaseName());
+
+// The sister exercise with seed 4, answered rightly with d.
+const std::string SISTER_RUN = run_dialogue("3\nd\n7\n", 4).output;
+
+TEST(TutorTest, TheRestOfTheLineFeedsTheNextRead) {
+  // After "2 " the menu is written again and 3 is read without waiting.
+  EXPECT_EQ(run_dialogue("2 3\nd\n7\n", 4).output, BANNER + MENU + SISTER_RUN.substr(BANNER.size()));
+  // The x after 3 is the one character consumed; the newline is the answer.
+  EXPECT_EQ(run_dialogue("3x\n7\n", 4).output, run_dialogue("3\n\n7\n", 4).output);
+  EXPECT_EQ(run_dialogue("3 \n7\n", 4).output, run_dialogue("3\n\n7\n", 4).output);
+  EXPECT_EQ(run_dialogue("\n\n   3\nd\n7\n", 4).output, SISTER_RUN);
+}
+
+TEST(TutorTest, CarriageReturnsBeforeNewlinesAreLineEnds) {
+  EXPECT_EQ(run_dialogue("3\r\nd\r\n7\r\n", 4).output, SISTER_RUN);
+}
+
+TEST(TutorTest, InputEndingInsideAnExerciseEndsTheRun) {
+  // A number right at the end still runs its exercise; the answer read then
+  // finds nothing and the run ends with one newline.
+  const Dialogue cut = run_dialogue("3", 4);
+  EXPECT_EQ(cut.output, run_dialogue("3\n", 4).output);
+  const std::string prompt = "Node z is a sister of which node(s)?\n";
+  EXPECT_EQ(cut.output.substr(cut.output.size() - prompt.size() - 1), prompt + "\n");
+  EXPECT_EQ(cut.status, 0);
+  // A last line without a newline is still judged.
+  EXPECT_EQ(run_dialogue("3\nd", 4).output, SISTER_RUN + "\n");
+}
+
+// Takes the banner and the first menu, then fails, as a full disk would.
+class FillingOutput final : public std::streambuf {
+ public:
+  explicit FillingOutput(std::size_t room) : room_(room) {}
+  std::size_t taken = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (taken == room_) return traits_type::eof();
+    ++taken;
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(TutorTest, DeadOutputStopsTheRunWithFailure) {
+  std::istringstream in("3\nd\n3\nd\n7\n");
+  FillingOutput out(BANNER.size() + MENU.size() + 10);
+  EXPECT_EQ(run_tutor(in, out, 4), 1);
+  // It stopped at the first read after the failed write.
+  std::string left(std::istreambuf_iterator<char>(in.rdbuf()), {});
+  EXPECT_EQ(left, "d\n3\nd\n7\n");
+}
+
+}  // namespace
+}  // namespace treviko

@@ -1,0 +1,48 @@
+#pragma once
+
+// Runs whole dialogues in memory for the tests, and holds the texts that
+// stand in every transcript, written out here apart from the code so a
+// changed byte on either side shows.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "driver/tutor.h"
+
+namespace treviko::transcripts {
+
+struct Dialogue {
+  std::string output;
+  int status;
+};
+
+inline Dialogue run_dialogue(std::string_view input, std::uint32_t seed) {
+  std::istringstream in{std::string(input)};
+  std::stringbuf out;
+  const int status = run_tutor(in, out, seed);
+  return {out.str(), status};
+}
+
+inline const std::string BANNER = "\tTreviko for basic Linguistics concepts\n";
+
+inline const std::string MENU =
+    "\n\tWhat do you want to practice?\n"
+    "\t\t1. dominate\n"
+    "\t\t2. immediately dominate\n"
+    "\t\t3. sister\n"
+    "\t\t4. C-command\n"
+    "\t\t5. head-complement\n"
+    "\t\t6. government\n"
+    "\t\t7. quit\n"
+    "\t\tPlease make your choice (1-7):  ";
+
+inline const std::string INSTRUCTIONS =
+    "\n\tPlease answer the following question:\n"
+    "\t(Enter lower case letter labels of nodes seperated \n"
+    "\tby one space. If none, just press <Enter> or <Return>.)\n";
+
+inline const std::string CLOSE = "\n\n\n";
+
+}  // namespace treviko::transcripts
