@@ -1,0 +1,90 @@
+// The built program, run as a student's shell or another program would run
+// it: through pipes, with its clock frozen so that its labels are known.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/dialogue.h"
+#include "testing/program.h"
+
+namespace treviko {
+namespace {
+
+using namespace treviko::transcripts;
+
+// 2026-01-01 00:00:00 UTC.
+constexpr std::uint32_t FROZEN_SECONDS = 1767225600;
+const ChildOptions FROZEN_CLOCK{.wrapper = {"faketime", "-f", "2026-01-01 00:00:00"}};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_exists("faketime")) << "faketime is missing: run tools/bootstrap";
+  }
+};
+
+TEST_F(ProgramTest, SeedsFromTheClockAndMatchesAReplay) {
+  // Every exercise, answered right, wrong and malformed, in one session.
+  const std::string input = "1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n";
+  Child child = start_program(FROZEN_CLOCK);
+  const std::string output = converse(child, input);
+  EXPECT_EQ(wait_for_exit(child), 0);
+  EXPECT_EQ(output, run_dialogue(input, FROZEN_SECONDS).output);
+}
+
+TEST_F(ProgramTest, EndOfInputEndsWithOneNewline) {
+  for (const std::string input : {"", "3\n", "1\nx\n", "6\nx", "  \n -"}) {
+    SCOPED_TRACE("input \"" + input + "\"");
+    Child child = start_program(FROZEN_CLOCK);
+    const std::string output = converse(child, input);
+    EXPECT_EQ(wait_for_exit(child), 0);
+    EXPECT_EQ(output, run_dialogue(input, FROZEN_SECONDS).output);
+    EXPECT_TRUE(output.ends_with("\n"));
+  }
+}
+
+TEST_F(ProgramTest, EachPromptIsVisibleBeforeTheReadWaits) {
+  // Answers only once the prompt has come through a plain pipe: output left
+  // in a buffer would stall this exchange until the time-out.
+  const std::string menu_prompt = "Please make your choice (1-7):  ";
+  Child child = start_program(FROZEN_CLOCK);
+  std::string output = read_until(child, menu_prompt);
+  ASSERT_TRUE(output.ends_with(menu_prompt));
+  for (const char* choice : {"1\n", "3\n", "4\n", "6\n"}) {
+    send(child, choice);
+    const int questions = std::string(choice) == "3\n" ? 1 : 2;
+    for (int question = 0; question < questions; ++question) {
+      const std::string asked = read_until(child, "which node(s)?\n");
+      ASSERT_TRUE(asked.ends_with("which node(s)?\n")) << "after choice " << choice << ": " << asked;
+      output += asked;
+      send(child, "x\n");
+    }
+    const std::string back = read_until(child, menu_prompt);
+    ASSERT_TRUE(back.ends_with(menu_prompt)) << back;
+    output += back;
+  }
+  send(child, "7\n");
+  EXPECT_EQ(wait_for_exit(child), 0);
+  EXPECT_EQ(output, run_dialogue("1\nx\nx\n3\nx\n4\nx\nx\n6\nx\nx\n7\n", FROZEN_SECONDS).output);
+}
+
+TEST(ProgramOutputTest, AnUnwritableOutputFailsAtOnce) {
+  Child full = start_program({.output_file = "/dev/full"});
+  send(full, "3\nx\n");
+  EXPECT_EQ(wait_for_exit(full, 5000), 1);
+
+  Child closed = start_program({.close_output = true});
+  send(closed, "3\nx\n");
+  EXPECT_EQ(wait_for_exit(closed, 5000), 1);
+}
+
+TEST(ProgramOutputTest, QuitEndsTheRunWithSuccess) {
+  Child child = start_program();
+  const std::string output = converse(child, "7\n");
+  EXPECT_EQ(wait_for_exit(child), 0);
+  EXPECT_EQ(output, BANNER + MENU);
+}
+
+}  // namespace
+}  // namespace treviko

@@ -1,0 +1,157 @@
+#include "testing/program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace treviko::transcripts {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+Child start_program(const ChildOptions& options) {
+  int input[2];
+  int output[2];
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) std::abort();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  if (options.close_output) {
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  } else if (!options.output_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output_file.c_str(), O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  }
+
+  std::vector<std::string> words = options.wrapper;
+  words.emplace_back(TREVIKO_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  // The tests write to children that may have ended; the children keep the
+  // default action, as they would under a shell.
+  ::signal(SIGPIPE, SIG_IGN);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  // A faked clock is read in the zone the wrapper is told about.
+  ::setenv("TZ", "UTC", 1);
+  Child child;
+  if (::posix_spawnp(&child.pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+
+  ::close(input[0]);
+  ::close(output[1]);
+  child.to_child = input[1];
+  child.from_child = output[0];
+  return child;
+}
+
+std::string converse(Child& child, std::string_view input, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string output;
+  if (input.empty()) close_fd(child.to_child);
+  while (child.from_child >= 0 && remaining_ms(deadline) > 0) {
+    pollfd fds[2] = {{child.from_child, POLLIN, 0}, {child.to_child, POLLOUT, 0}};
+    const nfds_t count = child.to_child >= 0 ? 2 : 1;
+    if (::poll(fds, count, remaining_ms(deadline)) <= 0) continue;
+    if (fds[0].revents != 0) {
+      char buffer[65536];
+      const ssize_t got = ::read(child.from_child, buffer, sizeof buffer);
+      if (got > 0) {
+        output.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close_fd(child.from_child);
+      }
+    }
+    if (count == 2 && fds[1].revents != 0) {
+      const ssize_t put = ::write(child.to_child, input.data(), input.size());
+      if (put > 0) input.remove_prefix(static_cast<std::size_t>(put));
+      if (put < 0 && errno != EINTR) input = {};
+      if (input.empty()) close_fd(child.to_child);
+    }
+  }
+  close_fd(child.to_child);
+  close_fd(child.from_child);
+  return output;
+}
+
+std::string read_until(Child& child, std::string_view expected, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string output;
+  while (!output.ends_with(expected) && remaining_ms(deadline) > 0) {
+    pollfd fd{child.from_child, POLLIN, 0};
+    if (::poll(&fd, 1, remaining_ms(deadline)) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = ::read(child.from_child, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+  }
+  return output;
+}
+
+void send(Child& child, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(child.to_child, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+int wait_for_exit(Child& child, int timeout_ms) {
+  close_fd(child.to_child);
+  close_fd(child.from_child);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+    if (done == child.pid) break;
+    if (remaining_ms(deadline) == 0) {
+      ::kill(child.pid, SIGKILL);
+      ::waitpid(child.pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+bool program_exists(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace treviko::transcripts
