@@ -1,5 +1,8 @@
 #include "driver/console.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace treviko {
@@ -18,6 +21,25 @@ void consume_one_character(std::streambuf& in) {
   if (in.sbumpc() == '\r' && in.sgetc() == '\n') in.sbumpc();
 }
 
+void append(LineBuffer& line, std::string_view piece) {
+  if (piece.size() > line.capacity - line.size) {
+    const std::size_t capacity = std::max({line.capacity * 2, line.size + piece.size(), std::size_t{256}});
+    void* grown = std::realloc(line.data.get(), capacity);
+    // A line longer than memory can hold leaves nothing sensible to do.
+    if (grown == nullptr) std::abort();
+    static_cast<void>(line.data.release());
+    line.data.reset(static_cast<char*>(grown));
+    line.capacity = capacity;
+  }
+  std::memcpy(line.data.get() + line.size, piece.data(), piece.size());
+  line.size += piece.size();
+}
+
+std::string_view without_carriage_return(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 }  // namespace
 
 void write_text(Console& console, std::string_view text) {
@@ -28,20 +50,36 @@ void write_text(Console& console, std::string_view text) {
 
 void write_filled(Console& console, std::string_view text, std::string_view labels) {
   constexpr std::string_view MARK = "%c";
+  // Gathered and written at once: a tree fills fifteen marks, and one write
+  // costs far less than thirty-one.
+  std::array<char, 512> filled;
+  std::size_t size = 0;
+  const auto put = [&](std::string_view piece) {
+    if (size + piece.size() > filled.size()) {
+      write_text(console, {filled.data(), size});
+      size = 0;
+    }
+    if (piece.size() > filled.size()) {
+      write_text(console, piece);
+      return;
+    }
+    size += piece.copy(filled.data() + size, piece.size());
+  };
   for (auto mark = text.find(MARK); mark != std::string_view::npos; mark = text.find(MARK)) {
-    write_text(console, text.substr(0, mark));
+    put(text.substr(0, mark));
     if (!labels.empty()) {
-      write_text(console, labels.substr(0, 1));
+      put(labels.substr(0, 1));
       labels.remove_prefix(1);
     }
     text.remove_prefix(mark + MARK.size());
   }
-  write_text(console, text);
+  put(text);
+  write_text(console, {filled.data(), size});
 }
 
 ChoiceRead read_choice(Console& console, std::int32_t& choice) {
   if (console.output_failed) return ChoiceRead::InputEnded;
-  std::streambuf& in = *console.in.rdbuf();
+  std::streambuf& in = console.in;
 
   auto c = in.sgetc();
   while (is_space(c)) c = in.snextc();
@@ -71,14 +109,33 @@ ChoiceRead read_choice(Console& console, std::int32_t& choice) {
   return ChoiceRead::Number;
 }
 
-std::optional<std::string> read_answer_line(Console& console) {
+std::optional<std::string_view> read_answer_line(Console& console) {
   if (console.output_failed) return std::nullopt;
-  std::string line;
-  // getline fails only when not one character came before the end.
-  if (!std::getline(console.in, line)) return std::nullopt;
-  // A line cut off by the end of input has no line end to strip.
-  if (!console.in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  InputBuffer& in = console.in;
+  if (in.sgetc() == END) return std::nullopt;
+
+  // Most lines lie whole in the input buffer and are judged where they are.
+  std::string_view ahead = in.ahead();
+  auto newline = ahead.find('\n');
+  if (newline != std::string_view::npos) {
+    in.take(newline + 1);
+    return without_carriage_return(ahead.substr(0, newline));
+  }
+
+  LineBuffer& line = console.line;
+  line.size = 0;
+  for (;;) {
+    append(line, ahead.substr(0, newline));
+    if (newline != std::string_view::npos) {
+      in.take(newline + 1);
+      return without_carriage_return({line.data.get(), line.size});
+    }
+    in.take(ahead.size());
+    // A line cut off by the end of input has no line end to strip.
+    if (in.sgetc() == END) return std::string_view(line.data.get(), line.size);
+    ahead = in.ahead();
+    newline = ahead.find('\n');
+  }
 }
 
 }  // namespace treviko

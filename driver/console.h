@@ -1,19 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <streambuf>
-#include <string>
 #include <string_view>
+
+#include "driver/input_buffer.h"
 
 namespace treviko {
 
+// Holds an answer line that did not fit in the input buffer. Grown with
+// realloc, which moves the pages of a long line instead of copying them.
+struct LineBuffer {
+  struct Free {
+    void operator()(char* data) const { std::free(data); }
+  };
+  std::unique_ptr<char, Free> data;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+};
+
 // The student's console: where answers come from and where the dialogue
-// goes. Tests put in-memory streams here; the program puts stdin and stdout.
+// goes. Tests put memory here; the program puts stdin and stdout.
 struct Console {
-  std::istream& in;
+  InputBuffer& in;
   std::streambuf& out;
+  LineBuffer line{};
   // Set once a write did not go through. From then on nothing more is
   // written and every read reports the end of input, so the run stops at
   // the next read instead of talking to a dead output.
@@ -40,8 +55,8 @@ enum class ChoiceRead {
 ChoiceRead read_choice(Console& console, std::int32_t& choice);
 
 // One line without its newline (nor a carriage return right before it), as
-// typed: any byte, any length. Empty when the input has ended; a last line
-// without a newline is still returned.
-std::optional<std::string> read_answer_line(Console& console);
+// typed: any byte, any length. It stays valid until the next read. Empty
+// when the input has ended; a last line without a newline is still one.
+std::optional<std::string_view> read_answer_line(Console& console);
 
 }  // namespace treviko

@@ -4,7 +4,7 @@
 
 #include "testing/case_name.h"
 
-#include <iterator>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -13,9 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string unread(std::istream& in) {
-  return {std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>()};
-}
+std::string unread(const InputBuffer& in) { return std::string(in.ahead()); }
 
 struct ChoiceCase {
   const char* name;
@@ -68,7 +66,7 @@ class ReadChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ReadChoiceTest, ConsumesExactlyWhatTheRuleSays) {
   const ChoiceCase& c = GetParam();
-  std::istringstream in(c.input);
+  MemoryInput in(c.input);
   std::stringbuf out;
   Console console{in, out};
   std::int32_t choice = 42;
@@ -79,9 +77,32 @@ TEST_P(ReadChoiceTest, ConsumesExactlyWhatTheRuleSays) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadChoiceTest, testing::ValuesIn(CHOICE_CASES), transcripts::CaseName());
 
-TEST(ReadAnswerLineTest, ReturnsEachLineAsTyped) {
+// Hands over its text a few bytes per refill, as a pipe or a terminal may,
+// so that lines and line ends fall across refills.
+class TrickleInput final : public InputBuffer {
+ public:
+  TrickleInput(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {
+    setg(text_.data(), text_.data(), text_.data());
+  }
+
+ protected:
+  int_type underflow() override {
+    const std::size_t at = static_cast<std::size_t>(egptr() - text_.data());
+    if (at == text_.size()) return traits_type::eof();
+    setg(text_.data() + at, text_.data() + at, text_.data() + std::min(text_.size(), at + step_));
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  std::size_t step_;
+};
+
+class ReadAnswerLineTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReadAnswerLineTest, ReturnsEachLineAsTyped) {
   const std::string input = "a b\n\nx\r\ny\rz\n\r\r\n\0\xff\t \n"s + std::string(100000, 'q') + "\nlast\r";
-  std::istringstream in(input);
+  TrickleInput in(input, GetParam());
   std::stringbuf out;
   Console console{in, out};
   const std::string expected[] = {"a b", "", "x", "y\rz", "\r", "\0\xff\t "s, std::string(100000, 'q'),
@@ -96,8 +117,21 @@ TEST(ReadAnswerLineTest, ReturnsEachLineAsTyped) {
   EXPECT_FALSE(read_answer_line(console).has_value());
 }
 
+// From a byte per refill to the whole input at once.
+INSTANTIATE_TEST_SUITE_P(RefillSizes, ReadAnswerLineTest, testing::Values(1, 2, 3, 7, 4096, 1 << 20));
+
+TEST(ReadChoiceAcrossRefillsTest, CarriageReturnAndNewlineInSeparateRefills) {
+  TrickleInput in("3\r\nd", 2);
+  std::stringbuf out;
+  Console console{in, out};
+  std::int32_t choice = 0;
+  EXPECT_EQ(read_choice(console, choice), ChoiceRead::Number);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(read_answer_line(console), "d");
+}
+
 TEST(WriteFilledTest, FillsEachMarkWithTheNextLabel) {
-  std::istringstream in;
+  MemoryInput in("");
   std::stringbuf out;
   Console console{in, out};
   write_filled(console, "[%c] %cp %c.", "xyz");
@@ -113,7 +147,7 @@ class DeadOutput final : public std::streambuf {
 };
 
 TEST(ConsoleTest, ADeadOutputEndsEveryRead) {
-  std::istringstream in("3\nanswer\n");
+  MemoryInput in("3\nanswer\n");
   DeadOutput out;
   Console console{in, out};
   write_text(console, "prompt");

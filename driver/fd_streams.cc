@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace treviko {
 
@@ -23,6 +24,16 @@ bool must_wait() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+std::streamsize FdOutputBuffer::xsputn(const char* text, std::streamsize size) {
+  // Every text of the dialogue goes through here; the common case is a copy.
+  if (size <= epptr() - pptr()) {
+    std::memcpy(pptr(), text, static_cast<std::size_t>(size));
+    pbump(static_cast<int>(size));
+    return size;
+  }
+  return std::streambuf::xsputn(text, size);
 }
 
 FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {

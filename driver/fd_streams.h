@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <streambuf>
 
+#include "driver/input_buffer.h"
+
 namespace treviko {
 
 inline constexpr std::size_t FD_BUFFER_SIZE = std::size_t{1} << 16;
@@ -16,6 +18,7 @@ class FdOutputBuffer final : public std::streambuf {
   explicit FdOutputBuffer(int fd);
 
  protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override;
   int_type overflow(int_type c) override;
   int sync() override;
 
@@ -32,7 +35,7 @@ class FdOutputBuffer final : public std::streambuf {
 // would have to wait, and a scripted session that pipes its answers in
 // costs a few large writes rather than one per prompt. The end of input is
 // remembered, so one Ctrl-D at a terminal is enough.
-class FdInputBuffer final : public std::streambuf {
+class FdInputBuffer final : public InputBuffer {
  public:
   FdInputBuffer(int fd, std::streambuf& flush_before_waiting);
 

@@ -1,13 +1,10 @@
 #include <unistd.h>
 
-#include <istream>
-
 #include "driver/fd_streams.h"
 #include "driver/tutor.h"
 
 int main() {
   static treviko::FdOutputBuffer out(STDOUT_FILENO);
-  static treviko::FdInputBuffer in_buffer(STDIN_FILENO, out);
-  std::istream in(&in_buffer);
+  static treviko::FdInputBuffer in(STDIN_FILENO, out);
   return treviko::run_tutor(in, out);
 }

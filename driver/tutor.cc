@@ -73,11 +73,11 @@ MenuPass run_menu_pass(Session& session) {
 
 void print_menu(Console& console) { write_text(console, MENU); }
 
-int run_tutor(std::istream& in, std::streambuf& out) {
+int run_tutor(InputBuffer& in, std::streambuf& out) {
   return run_tutor(in, out, static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
-int run_tutor(std::istream& in, std::streambuf& out, std::uint32_t seed) {
+int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed) {
   Session session{.console = {in, out}};
   seed_random(session.random, seed);
   write_text(session.console, BANNER);

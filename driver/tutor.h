@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <streambuf>
 
 #include "driver/console.h"
+#include "driver/input_buffer.h"
 
 namespace treviko {
 
@@ -13,9 +13,9 @@ void print_menu(Console& console);
 // The whole dialogue, from the banner to 7 or the end of input, with the
 // generator seeded from the clock. Returns the process exit status: 0, or 1
 // when the output could not be written.
-int run_tutor(std::istream& in, std::streambuf& out);
+int run_tutor(InputBuffer& in, std::streambuf& out);
 
 // The same dialogue from a given seed, so that a run can be replayed.
-int run_tutor(std::istream& in, std::streambuf& out, std::uint32_t seed);
+int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed);
 
 }  // namespace treviko

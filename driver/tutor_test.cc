@@ -102,12 +102,11 @@ class FillingOutput final : public std::streambuf {
 };
 
 TEST(TutorTest, DeadOutputStopsTheRunWithFailure) {
-  std::istringstream in("3\nd\n3\nd\n7\n");
+  MemoryInput in("3\nd\n3\nd\n7\n");
   FillingOutput out(BANNER.size() + MENU.size() + 10);
   EXPECT_EQ(run_tutor(in, out, 4), 1);
   // It stopped at the first read after the failed write.
-  std::string left(std::istreambuf_iterator<char>(in.rdbuf()), {});
-  EXPECT_EQ(left, "d\n3\nd\n7\n");
+  EXPECT_EQ(in.ahead(), "d\n3\nd\n7\n");
 }
 
 }  // namespace

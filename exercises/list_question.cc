@@ -1,6 +1,7 @@
 #include "exercises/list_question.h"
 
 #include <array>
+#include <cstdint>
 #include <limits>
 
 #include "trees/binary_tree.h"
@@ -9,30 +10,44 @@ namespace treviko {
 
 namespace {
 
-constexpr std::string_view LISTED_LABEL = "  %c";
+// "  %c" for each node of the longest row; a row's listing is its first
+// four characters per node.
+constexpr std::string_view LISTING = "  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c";
+static_assert(LISTING.size() == 4 * DOMINATES[0].size());
 
-using ByteSet = std::array<bool, std::numeric_limits<unsigned char>::max() + 1>;
+// A judged line is read in blocks: within a block every byte costs one table
+// look-up and one OR, and a stray byte still ends the sweep soon after.
+constexpr std::size_t BLOCK = 4096;
 
 unsigned char byte_of(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
 ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLabels& labels) {
-  // Both passes in one sweep: a stray character settles the verdict before
-  // anything missing is looked at, exactly as if the line were read twice.
-  ByteSet acceptable{};
-  acceptable[byte_of(' ')] = true;
-  for (const NodeIndex node : row) acceptable[byte_of(label_of(labels, node))] = true;
+  // Each byte stands for a set of bits: the label of the row's node i for
+  // bit i, the space for none, and every other byte for the stray bit. ORed
+  // over the line they tell both passes' findings at once: a stray byte
+  // settles the verdict before anything missing is looked at, exactly as
+  // if the line were read twice.
+  using Bits = std::uint16_t;
+  constexpr Bits STRAY = 1U << 15;
+  static_assert(DOMINATES[0].size() < 15, "a row's bits must stay clear of the stray bit");
+  std::array<Bits, std::numeric_limits<unsigned char>::max() + 1> bits_of;
+  bits_of.fill(STRAY);
+  bits_of[byte_of(' ')] = 0;
+  Bits all = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    Bits& bits = bits_of[byte_of(label_of(labels, row[i]))];
+    bits = static_cast<Bits>((bits & ~STRAY) | (1U << i));
+    all = static_cast<Bits>(all | (1U << i));
+  }
 
-  ByteSet seen{};
-  for (const char c : line) {
-    if (!acceptable[byte_of(c)]) return ListVerdict::StrayLabel;
-    seen[byte_of(c)] = true;
+  Bits seen = 0;
+  for (std::size_t start = 0; start < line.size(); start += BLOCK) {
+    for (const char c : line.substr(start, BLOCK)) seen = static_cast<Bits>(seen | bits_of[byte_of(c)]);
+    if ((seen & STRAY) != 0) return ListVerdict::StrayLabel;
   }
-  for (const NodeIndex node : row) {
-    if (!seen[byte_of(label_of(labels, node))]) return ListVerdict::MissingLabel;
-  }
-  return ListVerdict::Correct;
+  return (seen & all) == all ? ListVerdict::Correct : ListVerdict::MissingLabel;
 }
 
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node) {
@@ -55,9 +70,9 @@ ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, No
       write_filled(console, question.missing_heading, node_label);
       break;
   }
-  for (const NodeIndex related : row) {
-    write_filled(console, LISTED_LABEL, label_text(session.labels, related));
-  }
+  std::array<char, DOMINATES[0].size()> listed{};
+  for (std::size_t i = 0; i < row.size(); ++i) listed[i] = label_of(session.labels, row[i]);
+  write_filled(console, LISTING.substr(0, 4 * row.size()), {listed.data(), row.size()});
   write_text(console, question.reminder);
   return ExerciseEnd::Finished;
 }

@@ -72,7 +72,7 @@ constexpr ListQuestion QUESTION{
 };
 
 std::string asked(const std::string& input, NodeIndex node) {
-  std::istringstream in(input);
+  MemoryInput in(input);
   std::stringbuf out;
   Session session{.console = {in, out}, .labels = LABELS};
   EXPECT_EQ(ask_list_question(session, QUESTION, node), ExerciseEnd::Finished);
@@ -89,7 +89,7 @@ TEST(AskListQuestionTest, FeedbackListsTheWholeRowInOrder) {
 }
 
 TEST(AskListQuestionTest, EndOfInputEndsTheQuestion) {
-  std::istringstream in("");
+  MemoryInput in("");
   std::stringbuf out;
   Session session{.console = {in, out}, .labels = LABELS};
   EXPECT_EQ(ask_list_question(session, QUESTION, 3), ExerciseEnd::InputEnded);

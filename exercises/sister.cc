@@ -1,6 +1,6 @@
 #include "exercises/sister.h"
 
-#include <cstddef>
+#include <algorithm>
 
 namespace treviko {
 
@@ -19,15 +19,9 @@ constexpr std::string_view LISTED_LABEL = "  %c";
 }  // namespace
 
 bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabels& labels) {
-  std::size_t typed = 0;
-  char last = ' ';
-  for (const char c : line) {
-    if (c == ' ') continue;
-    ++typed;
-    last = c;
-  }
+  const auto typed = std::count_if(line.begin(), line.end(), [](char c) { return c != ' '; });
   if (sister == NO_NODE) return typed == 0;
-  return typed == 1 && last == label_of(labels, sister);
+  return typed == 1 && line[line.find_first_not_of(' ')] == label_of(labels, sister);
 }
 
 ExerciseEnd run_sister_exercise(Session& session) {

@@ -19,7 +19,7 @@ struct Dialogue {
 };
 
 inline Dialogue run_dialogue(std::string_view input, std::uint32_t seed) {
-  std::istringstream in{std::string(input)};
+  MemoryInput in(input);
   std::stringbuf out;
   const int status = run_tutor(in, out, seed);
   return {out.str(), status};

@@ -7,20 +7,21 @@ namespace treviko {
 namespace {
 
 // The marks stand in level order, which is the order of the node indices.
-constexpr std::string_view BINARY_TREE =
+constexpr auto BINARY_TREE = compile_drawing<BINARY_NODE_COUNT>(
     "                         %c\n"
     "                      /     \\  \n"
     "                    %c         %c\n"
     "                   / \\       / \\\n"
     "                 %c    %c    %c    %c\n"
     "                 /\\   /\\   /\\   /\\\n"
-    "                %c %c  %c %c  %c %c  %c %c\n";
+    "                %c %c  %c %c  %c %c  %c %c\n");
+static_assert(BINARY_TREE.exact);
 
 }  // namespace
 
 void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
-  write_text(console, form == DrawingForm::First ? "\n" : "\n\n\n");
-  write_filled(console, BINARY_TREE, {labels.data(), BINARY_NODE_COUNT});
+  write_text(console, drawing_lead(form));
+  write_drawing(console, BINARY_TREE, labels);
 }
 
 }  // namespace treviko

@@ -17,7 +17,7 @@ constexpr std::string_view DRAWING =
     "                h i  j k  l m  n o\n";
 
 std::string drawn(DrawingForm form) {
-  std::istringstream in;
+  MemoryInput in("");
   std::stringbuf out;
   Console console{in, out};
   NodeLabels labels{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o'};

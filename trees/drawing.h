@@ -1,9 +1,53 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "driver/console.h"
+
 namespace treviko {
 
 // A tree is drawn first when an exercise starts, and again, set off by two
 // more blank lines, before a second question about it.
 enum class DrawingForm { First, Repeat };
+
+inline std::string_view drawing_lead(DrawingForm form) { return form == DrawingForm::First ? "\n" : "\n\n\n"; }
+
+// A drawing whose %c marks were found at compile time: the text keeps one
+// byte where each mark was, so drawing it is one copy and a store per
+// label. Every exercise draws its tree twice, so this is worth having
+// beside write_filled.
+template <std::size_t Size, std::size_t Labels>
+struct Drawing {
+  std::array<char, Size> text{};
+  std::array<std::uint16_t, Labels> label_at{};
+  bool exact = false;  // the marks were exactly Labels
+};
+
+template <std::size_t Labels, std::size_t Length>
+consteval Drawing<Length - 1 - Labels, Labels> compile_drawing(const char (&marked)[Length]) {
+  Drawing<Length - 1 - Labels, Labels> drawing;
+  std::size_t size = 0;
+  std::size_t marks = 0;
+  for (std::size_t i = 0; i + 1 < Length; ++i) {
+    const bool is_mark = marked[i] == '%' && marked[i + 1] == 'c';
+    if (is_mark && marks == Labels) return drawing;
+    if (is_mark) drawing.label_at[marks++] = static_cast<std::uint16_t>(size);
+    drawing.text[size++] = marked[i];
+    if (is_mark) ++i;
+  }
+  drawing.exact = marks == Labels;
+  return drawing;
+}
+
+// Writes the drawing with labels[i] at its i-th mark.
+template <std::size_t Size, std::size_t Labels>
+void write_drawing(Console& console, const Drawing<Size, Labels>& drawing, const std::array<char, Labels>& labels) {
+  std::array<char, Size> filled = drawing.text;
+  for (std::size_t i = 0; i < Labels; ++i) filled[drawing.label_at[i]] = labels[i];
+  write_text(console, {filled.data(), filled.size()});
+}
 
 }  // namespace treviko

@@ -11,17 +11,18 @@ constexpr std::size_t DISTINCT_LETTERS = 7;
 
 // A spine of phrases 9, 8, 7, each with its head on the left and a further
 // phrase on the right.
-constexpr std::string_view PHRASE_TREE =
+constexpr auto PHRASE_TREE = compile_drawing<PHRASE_NODE_COUNT>(
     "                          %cp\n"
     "                       /  |  \\  \n"
     "                     %c    %cp   %cp\n"
     "                       /  |  \\\n"
     "                     %c    %cp   %cp\n"
     "                       /  |  \\\n"
-    "                     %c    %c    %cp\n";
+    "                     %c    %c    %cp\n");
+static_assert(PHRASE_TREE.exact);
 
 // The node behind each mark of the drawing, top line first.
-constexpr std::array<NodeIndex, 10> DRAWING_ORDER{9, 2, 8, 6, 1, 7, 5, 0, 3, 4};
+constexpr std::array<NodeIndex, PHRASE_NODE_COUNT> DRAWING_ORDER{9, 2, 8, 6, 1, 7, 5, 0, 3, 4};
 
 }  // namespace
 
@@ -33,10 +34,10 @@ void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
 }
 
 void print_phrase_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
-  std::array<char, DRAWING_ORDER.size()> marks{};
-  for (std::size_t i = 0; i < DRAWING_ORDER.size(); ++i) marks[i] = label_of(labels, DRAWING_ORDER[i]);
-  write_text(console, form == DrawingForm::First ? "\n" : "\n\n\n");
-  write_filled(console, PHRASE_TREE, {marks.data(), marks.size()});
+  std::array<char, PHRASE_NODE_COUNT> marks{};
+  for (std::size_t i = 0; i < marks.size(); ++i) marks[i] = label_of(labels, DRAWING_ORDER[i]);
+  write_text(console, drawing_lead(form));
+  write_drawing(console, PHRASE_TREE, marks);
 }
 
 }  // namespace treviko

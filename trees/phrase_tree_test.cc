@@ -19,7 +19,7 @@ TEST(PhraseTreeTest, PhrasesShareTheirHeadsLetters) {
 }
 
 TEST(PhraseTreeTest, DrawsHeadsBareAndPhrasesWithP) {
-  std::istringstream in;
+  MemoryInput in("");
   std::stringbuf out;
   Console console{in, out};
   NodeLabels labels{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'a', 'b', 'c', '#', '#', '#', '#', '#'};
