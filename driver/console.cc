@@ -50,8 +50,8 @@ void write_text(Console& console, std::string_view text) {
 
 void write_filled(Console& console, std::string_view text, std::string_view labels) {
   constexpr std::string_view MARK = "%c";
-  // Gathered and written at once: a tree fills fifteen marks, and one write
-  // costs far less than thirty-one.
+  // Gathered and written at once: a listing fills up to fourteen marks, and
+  // one write costs far less than one per piece.
   std::array<char, 512> filled;
   std::size_t size = 0;
   const auto put = [&](std::string_view piece) {

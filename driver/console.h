@@ -16,7 +16,7 @@ namespace treviko {
 // realloc, which moves the pages of a long line instead of copying them.
 struct LineBuffer {
   struct Free {
-    void operator()(char* data) const { std::free(data); }
+    void operator()(char* bytes) const { std::free(bytes); }
   };
   std::unique_ptr<char, Free> data;
   std::size_t size = 0;

@@ -69,6 +69,42 @@ TEST_F(ProgramTest, EachPromptIsVisibleBeforeTheReadWaits) {
   EXPECT_EQ(output, run_dialogue("1\nx\nx\n3\nx\n4\nx\nx\n6\nx\nx\n7\n", FROZEN_SECONDS).output);
 }
 
+TEST_F(ProgramTest, InputCutAnywhereEndsAsTheReplayDoes) {
+  const std::string script = "1\nd e\r\nx\n3 \n+\n-4\n12x\n6\nkp k\nq\r\n4\n\n";
+  for (std::size_t cut = 0; cut <= script.size(); cut += 3) {
+    const std::string input = script.substr(0, cut);
+    SCOPED_TRACE(testing::Message() << "cut after " << cut << " bytes");
+    Child child = start_program(FROZEN_CLOCK);
+    const std::string output = converse(child, input);
+    EXPECT_EQ(wait_for_exit(child), 0);
+    EXPECT_EQ(output, run_dialogue(input, FROZEN_SECONDS).output);
+  }
+}
+
+TEST_F(ProgramTest, AnEndlessLineIsJudgedWithMemoryInProportion) {
+  // Started first: a child's peak memory counts what it shared with this
+  // process until it became the program.
+  Child child = start_program(FROZEN_CLOCK);
+  // 64 MiB of answer without a newline, for the second dominance question.
+  const std::string line(std::size_t{64} << 20, ' ');
+  const std::string input = "1\n\n" + line;
+  const std::string output = converse(child, input);
+  long peak_kib = 0;
+  EXPECT_EQ(wait_for_exit(child, 20000, &peak_kib), 0);
+  EXPECT_EQ(output, run_dialogue(input, FROZEN_SECONDS).output);
+  // The line, half as much again, and what any run takes.
+  EXPECT_LE(peak_kib, static_cast<long>(line.size() * 3 / 2 / 1024) + 8 * 1024);
+}
+
+TEST(ProgramOutputTest, AReaderThatGoesAwayEndsTheRun) {
+  // yes never stops; head stops reading after 1000 bytes. The tutor must end
+  // then (SIGPIPE, or status 1 where that is ignored), not within timeout's
+  // ten seconds.
+  const std::string status = shell_output(
+      "bash -c 'yes 3 | timeout 10 \"$0\" | head -c 1000 >/dev/null; echo \"${PIPESTATUS[1]}\"' " TREVIKO_PROGRAM);
+  EXPECT_TRUE(status == "141\n" || status == "1\n") << "status " << status;
+}
+
 TEST(ProgramOutputTest, AnUnwritableOutputFailsAtOnce) {
   Child full = start_program({.output_file = "/dev/full"});
   send(full, "3\nx\n");

@@ -111,3 +111,27 @@ TEST(TutorTest, DeadOutputStopsTheRunWithFailure) {
 
 }  // namespace
 }  // namespace treviko
+
+namespace treviko {
+namespace {
+
+TEST(TutorTest, InputCutAnywhereEndsWithOneNewline) {
+  // Cut inside numbers, after signs, inside answers and around carriage
+  // returns: every run ends at the read that finds nothing.
+  const std::string script = "1\nd e\r\nx\n3 \n+\n-4\n12x\n6\nkp k\nq\r\n4\n\n\nbb\r\n2 5\n\r";
+  const std::string whole = run_dialogue(script, 26).output;
+  for (std::size_t cut = 0; cut <= script.size(); ++cut) {
+    SCOPED_TRACE(::testing::Message() << "cut after " << cut << " bytes");
+    const Dialogue dialogue = run_dialogue(script.substr(0, cut), 26);
+    EXPECT_EQ(dialogue.status, 0);
+    ASSERT_TRUE(dialogue.output.ends_with("\n"));
+    // Cut at a line end, the run is the whole run up to that point.
+    if (cut > 0 && script[cut - 1] == '\n') {
+      const std::string before_end = dialogue.output.substr(0, dialogue.output.size() - 1);
+      EXPECT_EQ(whole.substr(0, before_end.size()), before_end);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace treviko

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -131,13 +133,14 @@ void send(Child& child, std::string_view text) {
   }
 }
 
-int wait_for_exit(Child& child, int timeout_ms) {
+int wait_for_exit(Child& child, int timeout_ms, long* peak_kib) {
   close_fd(child.to_child);
   close_fd(child.from_child);
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   int status = 0;
+  rusage usage{};
   for (;;) {
-    const pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+    const pid_t done = ::wait4(child.pid, &status, WNOHANG, &usage);
     if (done == child.pid) break;
     if (remaining_ms(deadline) == 0) {
       ::kill(child.pid, SIGKILL);
@@ -146,8 +149,19 @@ int wait_for_exit(Child& child, int timeout_ms) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (peak_kib != nullptr) *peak_kib = usage.ru_maxrss;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
+}
+
+std::string shell_output(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  ::pclose(pipe);
+  return output;
 }
 
 bool program_exists(const std::string& name) {

@@ -40,8 +40,12 @@ std::string read_until(Child& child, std::string_view expected, int timeout_ms =
 void send(Child& child, std::string_view text);
 
 // The exit status, or 128 + the signal that ended it; -1 if it had to be
-// killed after timeout_ms.
-int wait_for_exit(Child& child, int timeout_ms = 20000);
+// killed after timeout_ms. Stores the child's peak resident memory in KiB
+// where asked.
+int wait_for_exit(Child& child, int timeout_ms = 20000, long* peak_kib = nullptr);
+
+// Runs a shell command line and returns what it wrote to standard output.
+std::string shell_output(const std::string& command);
 
 bool program_exists(const std::string& name);
 
