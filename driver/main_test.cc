@@ -13,6 +13,12 @@ namespace {
 
 using namespace treviko::transcripts;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+
 // 2026-01-01 00:00:00 UTC.
 constexpr std::uint32_t FROZEN_SECONDS = 1767225600;
 const ChildOptions FROZEN_CLOCK{.wrapper = {"faketime", "-f", "2026-01-01 00:00:00"}};
@@ -92,8 +98,11 @@ TEST_F(ProgramTest, AnEndlessLineIsJudgedWithMemoryInProportion) {
   long peak_kib = 0;
   EXPECT_EQ(wait_for_exit(child, 20000, &peak_kib), 0);
   EXPECT_EQ(output, run_dialogue(input, FROZEN_SECONDS).output);
-  // The line, half as much again, and what any run takes.
-  EXPECT_LE(peak_kib, static_cast<long>(line.size() * 3 / 2 / 1024) + 8 * 1024);
+  // The line, half as much again, and what any run takes; the address
+  // sanitizer's shadow memory and quarantine would not fit that bound.
+  if (!UNDER_ADDRESS_SANITIZER) {
+    EXPECT_LE(peak_kib, static_cast<long>(line.size() * 3 / 2 / 1024) + 8 * 1024);
+  }
 }
 
 TEST(ProgramOutputTest, AReaderThatGoesAwayEndsTheRun) {
