@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -48,14 +49,31 @@ void BM_ParseGovernmentAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseGovernmentAnswer)->Arg(1 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
+// Hands its text over 64 KiB per refill, as a pipe does, so that a long
+// line is gathered piece by piece.
+class PipeLikeInput final : public InputBuffer {
+ public:
+  explicit PipeLikeInput(const std::string& text) : text_(text) { setg(nullptr, nullptr, nullptr); }
+
+ protected:
+  int_type underflow() override {
+    const std::size_t at = egptr() == nullptr ? 0 : static_cast<std::size_t>(egptr() - text_.data());
+    if (at == text_.size()) return traits_type::eof();
+    char* start = const_cast<char*>(text_.data()) + at;
+    setg(start, start, start + std::min<std::size_t>(text_.size() - at, 1 << 16));
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  const std::string& text_;
+};
+
 void BM_ReadAnswerLine(benchmark::State& state) {
   const std::string input = repeated("d e h i j k ", static_cast<std::size_t>(state.range(0))) + "\n";
   for (auto _ : state) {
-    state.PauseTiming();
-    MemoryInput in(input);
+    PipeLikeInput in(input);
     Discard out;
     Console console{in, out};
-    state.ResumeTiming();
     benchmark::DoNotOptimize(read_answer_line(console));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
