@@ -82,51 +82,67 @@ bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor
   return answer.token_count == 1 && answer.tokens[0] == token_for(governor, labels);
 }
 
-ExerciseEnd run_government_exercise(Session& session) {
+namespace {
+
+ExerciseEnd ask_governs_question(Session& session, NodeIndex node) {
   Console& console = session.console;
   const NodeLabels& labels = session.labels;
-
-  write_text(console, DEFINITION);
-  draw_phrase_labels(session.random, session.labels);
-  print_phrase_tree(console, labels, DrawingForm::First);
-  write_text(console, ANSWER_INSTRUCTIONS);
-  const NodeIndex node = pick_node(session.random, static_cast<std::int32_t>(PHRASE_NODE_COUNT));
   const std::string_view node_label = label_text(labels, node);
 
   write_filled(console, GOVERNS_PROMPT.for_node(node), node_label);
-  const auto governs_line = read_answer_line(console);
-  if (!governs_line) return ExerciseEnd::InputEnded;
+  const auto line = read_answer_line(console);
+  if (!line) return ExerciseEnd::InputEnded;
+
   const NodeList governed = row_of<GOVERNS>(node);
-  if (judge_governs_answer(parse_government_answer(*governs_line, true), governed, labels)) {
+  if (judge_governs_answer(parse_government_answer(*line, true), governed, labels)) {
     write_text(console, INDENTED_CONGRATULATION);
-  } else {
-    // Only heads govern, so a phrase's heading is followed by no listing.
-    write_filled(console, GOVERNS_HEADING.for_node(node), node_label);
-    for (const NodeIndex related : governed) {
-      write_filled(console, LISTED_NODE.for_node(related), label_text(labels, related));
-    }
-    write_text(console, REMINDER);
+    return ExerciseEnd::Finished;
   }
+  // Only heads govern, so a phrase's heading is followed by no listing.
+  write_filled(console, GOVERNS_HEADING.for_node(node), node_label);
+  for (const NodeIndex related : governed) {
+    write_filled(console, LISTED_NODE.for_node(related), label_text(labels, related));
+  }
+  write_text(console, REMINDER);
+  return ExerciseEnd::Finished;
+}
 
-  print_phrase_tree(console, labels, DrawingForm::Repeat);
-  write_text(console, ANSWER_INSTRUCTIONS);
-  write_filled(console, GOVERNED_BY_PROMPT.for_node(node), node_label);
-  const auto governed_by_line = read_answer_line(console);
-  if (!governed_by_line) return ExerciseEnd::InputEnded;
+ExerciseEnd ask_governed_by_question(Session& session, NodeIndex node) {
+  Console& console = session.console;
+  const NodeLabels& labels = session.labels;
+
+  write_filled(console, GOVERNED_BY_PROMPT.for_node(node), label_text(labels, node));
+  const auto line = read_answer_line(console);
+  if (!line) return ExerciseEnd::InputEnded;
+
   const NodeIndex governor = only_node(GOVERNED_BY, node);
-  if (judge_governed_by_answer(parse_government_answer(*governed_by_line, false), governor, labels)) {
+  if (judge_governed_by_answer(parse_government_answer(*line, false), governor, labels)) {
     write_text(console, INDENTED_CONGRATULATION);
-  } else {
-    // Without a governor the second mark stays empty and the line ends
-    // after the two spaces.
-    const std::array<char, 2> marks{label_of(labels, node),
-                                    governor == NO_NODE ? '\0' : label_of(labels, governor)};
-    const std::size_t filled = governor == NO_NODE ? 1 : 2;
-    write_filled(console, GOVERNED_BY_FEEDBACK.for_node(node), {marks.data(), filled});
-    write_text(console, REMINDER);
+    return ExerciseEnd::Finished;
   }
+  // Without a governor the second mark stays empty and the line ends after
+  // the two spaces.
+  const std::array<char, 2> marks{label_of(labels, node), governor == NO_NODE ? '\0' : label_of(labels, governor)};
+  write_filled(console, GOVERNED_BY_FEEDBACK.for_node(node), {marks.data(), governor == NO_NODE ? 1U : 2U});
+  write_text(console, REMINDER);
+  return ExerciseEnd::Finished;
+}
 
-  write_text(console, EXERCISE_CLOSE);
+}  // namespace
+
+ExerciseEnd run_government_exercise(Session& session) {
+  write_text(session.console, DEFINITION);
+  draw_phrase_labels(session.random, session.labels);
+  print_phrase_tree(session.console, session.labels, DrawingForm::First);
+  write_text(session.console, ANSWER_INSTRUCTIONS);
+  const NodeIndex node = pick_node(session.random, static_cast<std::int32_t>(PHRASE_NODE_COUNT));
+
+  if (ask_governs_question(session, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
+  print_phrase_tree(session.console, session.labels, DrawingForm::Repeat);
+  write_text(session.console, ANSWER_INSTRUCTIONS);
+  if (ask_governed_by_question(session, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
+
+  write_text(session.console, EXERCISE_CLOSE);
   return ExerciseEnd::Finished;
 }
 
