@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/case_name.h"
+
 #include <string>
 
 #include "testing/dialogue.h"
@@ -31,31 +33,37 @@ const std::string SEED_26_TREE =
     "                 /\\   /\\   /\\   /\\\n"
     "                g k  b n  o t  s m\n";
 
-TEST(CCommandExerciseTest, WrongThenRightTranscript) {
-  // The second, shorter answer is judged on its own characters.
-  const Dialogue dialogue = run_dialogue("4\nx e p o t s m j\nx\n7\n", 26);
-  EXPECT_EQ(dialogue.output,
-            BANNER + MENU + DEFINITION + "\n" + SEED_26_TREE + INSTRUCTIONS +
-                "\n1. Node z c-commands which node(s)?\n"
-                "\nSorry, the node z C-commands:\n  x  e  p  o  t  s  m" +
-                REMINDER + "\n\n\n" + SEED_26_TREE + INSTRUCTIONS +
-                "\n2. Node z is C-commanded by which node(s)?\n"
-                "\n\tCongratulations! Your answer is correct.\n" +
-                CLOSE + MENU);
+struct CCommandCase {
+  const char* name;
+  std::string answers;
+  std::string first_feedback;
+  std::string second_feedback;
+
+  friend void PrintTo(const CCommandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const CCommandCase C_COMMAND_CASES[] = {
+    // The second, shorter answer is judged on its own characters.
+    {"first_stray_second_right", "x e p o t s m j\nx\n",
+     "\nSorry, the node z C-commands:\n  x  e  p  o  t  s  m" + REMINDER,
+     "\n\tCongratulations! Your answer is correct.\n"},
+    {"first_right_second_missing", "mstopex\n\n", "\nCongratulations! Your answer is correct.\n",
+     "\nSorry, the node z is C-commanded by:\n  x" + REMINDER},
+};
+
+class CCommandExerciseTest : public testing::TestWithParam<CCommandCase> {};
+
+TEST_P(CCommandExerciseTest, WholeTranscript) {
+  const CCommandCase& c = GetParam();
+  const Dialogue dialogue = run_dialogue("4\n" + c.answers + "7\n", 26);
+  EXPECT_EQ(dialogue.output, two_question_transcript({DEFINITION, SEED_26_TREE,
+                                                      "\n1. Node z c-commands which node(s)?\n", c.first_feedback,
+                                                      "\n2. Node z is C-commanded by which node(s)?\n",
+                                                      c.second_feedback}));
   EXPECT_EQ(dialogue.status, 0);
 }
 
-TEST(CCommandExerciseTest, RightThenMissingTranscript) {
-  const Dialogue dialogue = run_dialogue("4\nmstopex\n\n7\n", 26);
-  EXPECT_EQ(dialogue.output,
-            BANNER + MENU + DEFINITION + "\n" + SEED_26_TREE + INSTRUCTIONS +
-                "\n1. Node z c-commands which node(s)?\n"
-                "\nCongratulations! Your answer is correct.\n" +
-                "\n\n\n" + SEED_26_TREE + INSTRUCTIONS +
-                "\n2. Node z is C-commanded by which node(s)?\n"
-                "\nSorry, the node z is C-commanded by:\n  x" +
-                REMINDER + CLOSE + MENU);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, CCommandExerciseTest, testing::ValuesIn(C_COMMAND_CASES), transcripts::CaseName());
 
 }  // namespace
 }  // namespace treviko

@@ -55,11 +55,10 @@ class DominanceExerciseTest : public testing::TestWithParam<DominanceCase> {};
 TEST_P(DominanceExerciseTest, WholeTranscript) {
   const DominanceCase& c = GetParam();
   const Dialogue dialogue = run_dialogue("1\n" + c.answers + "7\n", 45);
-  EXPECT_EQ(dialogue.output,
-            BANNER + MENU + DEFINITION + "\n" + SEED_45_TREE + INSTRUCTIONS +
-                "\n1. Node v dominates which node(s)?\n" + c.first_feedback + "\n\n\n" + SEED_45_TREE +
-                INSTRUCTIONS + "\n2. Node v is dominated by which node(s)?\n" + c.second_feedback + CLOSE +
-                MENU);
+  EXPECT_EQ(dialogue.output, two_question_transcript({DEFINITION, SEED_45_TREE,
+                                                      "\n1. Node v dominates which node(s)?\n", c.first_feedback,
+                                                      "\n2. Node v is dominated by which node(s)?\n",
+                                                      c.second_feedback}));
   EXPECT_EQ(dialogue.status, 0);
 }
 

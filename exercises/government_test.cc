@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/dialogue.h"
@@ -122,10 +123,6 @@ const std::string REMINDER =
     "\t\td) B is the closest complement of A.\n";
 const std::string CONGRATULATION = "\n\tCongratulations! Your answer is correct.\n";
 
-std::string transcript(const std::string& tree, const std::string& exchange) {
-  return BANNER + MENU + DEFINITION + "\n" + tree + INSTRUCTIONS + exchange + CLOSE + MENU;
-}
-
 // Seed 2 labels the phrase tree ypvstdw and asks about head 1 (p), which
 // governs phrase 7 (yp) and head 0 (y) and is governed by head 2 (v).
 const std::string SEED_2_TREE =
@@ -138,14 +135,15 @@ const std::string SEED_2_TREE =
     "                     y    s    tp\n";
 
 TEST(GovernmentExerciseTest, HeadNodeTranscripts) {
-  const std::string repeat = "\n\n\n" + SEED_2_TREE + INSTRUCTIONS + "\n2. Node p is governed by which node(s)?\n";
+  const auto exercise = [](std::string first_feedback, std::string second_feedback) {
+    return two_question_transcript({DEFINITION, SEED_2_TREE, "\n1. Node p governs which node(s)?\n",
+                                    std::move(first_feedback), "\n2. Node p is governed by which node(s)?\n",
+                                    std::move(second_feedback)});
+  };
   EXPECT_EQ(run_dialogue("6\ny yp\nvp\n7\n", 2).output,
-            transcript(SEED_2_TREE, "\n1. Node p governs which node(s)?\n" + CONGRATULATION + repeat +
-                                        "\nSorry, the node p is governed by:  v\n" + REMINDER));
+            exercise(CONGRATULATION, "\nSorry, the node p is governed by:  v\n" + REMINDER));
   EXPECT_EQ(run_dialogue("6\ny\nv\n7\n", 2).output,
-            transcript(SEED_2_TREE, "\n1. Node p governs which node(s)?\n"
-                                    "\nSorry, the node p governs:\n  yp  y" +
-                                        REMINDER + repeat + CONGRATULATION));
+            exercise("\nSorry, the node p governs:\n  yp  y" + REMINDER, CONGRATULATION));
 }
 
 // Seed 1 labels the phrase tree qmzrhla and asks about the root phrase 9
@@ -160,15 +158,15 @@ const std::string SEED_1_TREE =
     "                     q    r    hp\n";
 
 TEST(GovernmentExerciseTest, PhraseNodeTranscripts) {
-  const std::string repeat = "\n\n\n" + SEED_1_TREE + INSTRUCTIONS + "\n2. Node zp is governed by which node(s)?\n";
+  const auto exercise = [](std::string first_feedback, std::string second_feedback) {
+    return two_question_transcript({DEFINITION, SEED_1_TREE, "\n1. Node zp governs which node(s)?\n",
+                                    std::move(first_feedback), "\n2. Node zp is governed by which node(s)?\n",
+                                    std::move(second_feedback)});
+  };
   EXPECT_EQ(run_dialogue("6\nzp\nq\n7\n", 1).output,
-            transcript(SEED_1_TREE, "\n1. Node zp governs which node(s)?\n"
-                                    "\nSorry, the node zp governs:\n" +
-                                        REMINDER + repeat + "\nSorry, the node zp is governed by:  \n" +
-                                        REMINDER));
-  EXPECT_EQ(run_dialogue("6\n \n\n7\n", 1).output,
-            transcript(SEED_1_TREE, "\n1. Node zp governs which node(s)?\n" + CONGRATULATION + repeat +
-                                        CONGRATULATION));
+            exercise("\nSorry, the node zp governs:\n" + REMINDER,
+                     "\nSorry, the node zp is governed by:  \n" + REMINDER));
+  EXPECT_EQ(run_dialogue("6\n \n\n7\n", 1).output, exercise(CONGRATULATION, CONGRATULATION));
 }
 
 }  // namespace

@@ -45,4 +45,24 @@ inline const std::string INSTRUCTIONS =
 
 inline const std::string CLOSE = "\n\n\n";
 
+// What an exercise of two questions writes: its definition, the tree with
+// the instructions before each question (the second time after two more
+// blank lines), the prompts and the feedback.
+struct TwoQuestions {
+  std::string definition;
+  std::string tree;
+  std::string first_prompt;
+  std::string first_feedback;
+  std::string second_prompt;
+  std::string second_feedback;
+};
+
+// The whole run that chooses such an exercise at the first menu and comes
+// back to the menu after it.
+inline std::string two_question_transcript(const TwoQuestions& exercise) {
+  return BANNER + MENU + exercise.definition + "\n" + exercise.tree + INSTRUCTIONS + exercise.first_prompt +
+         exercise.first_feedback + "\n\n\n" + exercise.tree + INSTRUCTIONS + exercise.second_prompt +
+         exercise.second_feedback + CLOSE + MENU;
+}
+
 }  // namespace treviko::transcripts
