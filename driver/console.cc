@@ -101,8 +101,7 @@ ChoiceRead read_choice(Console& console, std::int32_t& choice) {
   consume_one_character(in);
 
   const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
     return ChoiceRead::OutOfRange;
   }
   choice = static_cast<std::int32_t>(value);

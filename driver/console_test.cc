@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/case_name.h"
-
 #include <algorithm>
 #include <sstream>
 #include <string>
+
+#include "testing/case_name.h"
 
 namespace treviko {
 namespace {

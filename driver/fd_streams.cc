@@ -22,9 +22,7 @@ bool must_wait() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 }  // namespace
 
-FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
+FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
 std::streamsize FdOutputBuffer::xsputn(const char* text, std::streamsize size) {
   // Every text of the dialogue goes through here; the common case is a copy.

@@ -25,9 +25,7 @@ const ChildOptions FROZEN_CLOCK{.wrapper = {"faketime", "-f", "2026-01-01 00:00:
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program_exists("faketime")) << "faketime is missing: run tools/bootstrap";
-  }
+  void SetUp() override { ASSERT_TRUE(program_exists("faketime")) << "faketime is missing: run tools/bootstrap"; }
 };
 
 TEST_F(ProgramTest, SeedsFromTheClockAndMatchesAReplay) {

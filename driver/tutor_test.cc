@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/case_name.h"
-
 #include <sstream>
 #include <string>
 
+#include "testing/case_name.h"
 #include "testing/dialogue.h"
 
 namespace treviko {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/case_name.h"
-
 #include <string>
 
+#include "testing/case_name.h"
 #include "testing/dialogue.h"
 
 namespace treviko {
@@ -56,10 +55,9 @@ class CCommandExerciseTest : public testing::TestWithParam<CCommandCase> {};
 TEST_P(CCommandExerciseTest, WholeTranscript) {
   const CCommandCase& c = GetParam();
   const Dialogue dialogue = run_dialogue("4\n" + c.answers + "7\n", 26);
-  EXPECT_EQ(dialogue.output, two_question_transcript({DEFINITION, SEED_26_TREE,
-                                                      "\n1. Node z c-commands which node(s)?\n", c.first_feedback,
-                                                      "\n2. Node z is C-commanded by which node(s)?\n",
-                                                      c.second_feedback}));
+  EXPECT_EQ(dialogue.output, two_question_transcript(
+                                 {DEFINITION, SEED_26_TREE, "\n1. Node z c-commands which node(s)?\n", c.first_feedback,
+                                  "\n2. Node z is C-commanded by which node(s)?\n", c.second_feedback}));
   EXPECT_EQ(dialogue.status, 0);
 }
 

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/case_name.h"
-
 #include <string>
 
+#include "testing/case_name.h"
 #include "testing/dialogue.h"
 
 namespace treviko {
@@ -39,11 +38,9 @@ struct DominanceCase {
 };
 
 const DominanceCase DOMINANCE_CASES[] = {
-    {"first_right_second_missing", "b q  m r o j\n\n",
-     "\nCongratulations! Your answer is correct.\n",
+    {"first_right_second_missing", "b q  m r o j\n\n", "\nCongratulations! Your answer is correct.\n",
      "\nSorry, the node v is dominated by:\n  d" + DEFINITION},
-    {"first_missing_second_right", "j o r m q\nd\n",
-     "\nSorry, the node v dominatess:\n  j  o  r  m  q  b" + DEFINITION,
+    {"first_missing_second_right", "j o r m q\nd\n", "\nSorry, the node v dominatess:\n  j  o  r  m  q  b" + DEFINITION,
      "\n\tCongratulations! Your answer is correct.\n"},
     {"first_stray_second_stray", "j o r m q b u\nd v\n",
      "\nSorry, the node v dominates:\n  j  o  r  m  q  b" + DEFINITION,
@@ -55,10 +52,9 @@ class DominanceExerciseTest : public testing::TestWithParam<DominanceCase> {};
 TEST_P(DominanceExerciseTest, WholeTranscript) {
   const DominanceCase& c = GetParam();
   const Dialogue dialogue = run_dialogue("1\n" + c.answers + "7\n", 45);
-  EXPECT_EQ(dialogue.output, two_question_transcript({DEFINITION, SEED_45_TREE,
-                                                      "\n1. Node v dominates which node(s)?\n", c.first_feedback,
-                                                      "\n2. Node v is dominated by which node(s)?\n",
-                                                      c.second_feedback}));
+  EXPECT_EQ(dialogue.output, two_question_transcript(
+                                 {DEFINITION, SEED_45_TREE, "\n1. Node v dominates which node(s)?\n", c.first_feedback,
+                                  "\n2. Node v is dominated by which node(s)?\n", c.second_feedback}));
   EXPECT_EQ(dialogue.status, 0);
 }
 

@@ -24,8 +24,7 @@ inline constexpr std::string_view ANSWER_INSTRUCTIONS =
 inline constexpr std::string_view EXERCISE_CLOSE = "\n\n\n";
 
 inline constexpr std::string_view CONGRATULATION = "\nCongratulations! Your answer is correct.\n";
-inline constexpr std::string_view INDENTED_CONGRATULATION =
-    "\n\tCongratulations! Your answer is correct.\n";
+inline constexpr std::string_view INDENTED_CONGRATULATION = "\n\tCongratulations! Your answer is correct.\n";
 
 // The opening shared by the exercises on the binary tree: the definition,
 // fresh labels, the tree, the instructions. Returns the question node.

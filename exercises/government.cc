@@ -26,10 +26,8 @@ struct NodeForms {
   std::string_view for_node(NodeIndex node) const { return phrase_suffix(node) ? phrase : bare; }
 };
 
-constexpr NodeForms GOVERNS_PROMPT{"\n1. Node %c governs which node(s)?\n",
-                                   "\n1. Node %cp governs which node(s)?\n"};
-constexpr NodeForms GOVERNS_HEADING{"\nSorry, the node %c governs:\n",
-                                    "\nSorry, the node %cp governs:\n"};
+constexpr NodeForms GOVERNS_PROMPT{"\n1. Node %c governs which node(s)?\n", "\n1. Node %cp governs which node(s)?\n"};
+constexpr NodeForms GOVERNS_HEADING{"\nSorry, the node %c governs:\n", "\nSorry, the node %cp governs:\n"};
 constexpr NodeForms GOVERNED_BY_PROMPT{"\n2. Node %c is governed by which node(s)?\n",
                                        "\n2. Node %cp is governed by which node(s)?\n"};
 constexpr NodeForms GOVERNED_BY_FEEDBACK{"\nSorry, the node %c is governed by:  %c\n",
@@ -75,8 +73,7 @@ bool judge_governs_answer(const GovernmentAnswer& answer, NodeList row, const No
   });
 }
 
-bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor,
-                              const NodeLabels& labels) {
+bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor, const NodeLabels& labels) {
   if (answer.malformed) return false;
   if (governor == NO_NODE) return answer.token_count == 0;
   return answer.token_count == 1 && answer.tokens[0] == token_for(governor, labels);

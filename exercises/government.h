@@ -41,8 +41,7 @@ bool judge_governs_answer(const GovernmentAnswer& answer, NodeList row, const No
 
 // Right when the one token is the governor's letter, or, for a node with no
 // governor (NO_NODE), when there is no token.
-bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor,
-                              const NodeLabels& labels);
+bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor, const NodeLabels& labels);
 
 // Menu 6: which nodes a random node of a fresh phrase tree governs, then
 // which node governs it.

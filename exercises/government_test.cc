@@ -63,12 +63,11 @@ const NodeLabels LABELS{'k', 'm', 'z', 'r', 'h', 'l', 'a', 'k', 'm', 'z', '#', '
 const NodeLabels P_LABELS{'p', 'm', 'z', 'r', 'h', 'l', 'a', 'p', 'm', 'z', '#', '#', '#', '#', '#'};
 
 const JudgeCase GOVERNS_CASES[] = {
-    {0, "r", true},      {0, "rp", false},    {0, "", false},       {0, "r r", false},
-    {1, "kp k", true},   {1, "k kp", true},   {1, " k   kp ", true},  {1, "k k", false},
-    {1, "kp kp", false}, {1, "kp", false},    {1, "kp k x", false}, {1, "kp\tk", false},
-    {1, "Kp k", false},  {2, "m mp", true},   {2, "mp", false},     {3, "", true},
-    {3, "  ", true},     {3, "r", false},     {7, "", true},        {7, "kp", false},
-    {9, "", true},       {9, "z", false},     {9, "zp", false},     {9, "abc", false},
+    {0, "r", true},       {0, "rp", false},      {0, "", false},     {0, "r r", false},   {1, "kp k", true},
+    {1, "k kp", true},    {1, " k   kp ", true}, {1, "k k", false},  {1, "kp kp", false}, {1, "kp", false},
+    {1, "kp k x", false}, {1, "kp\tk", false},   {1, "Kp k", false}, {2, "m mp", true},   {2, "mp", false},
+    {3, "", true},        {3, "  ", true},       {3, "r", false},    {7, "", true},       {7, "kp", false},
+    {9, "", true},        {9, "z", false},       {9, "zp", false},   {9, "abc", false},
 };
 
 TEST(JudgeGovernsAnswerTest, EachNodeOnceInItsOwnNotation) {
@@ -90,16 +89,15 @@ TEST(JudgeGovernsAnswerTest, ALabelThatIsTheLetterP) {
 }
 
 const JudgeCase GOVERNED_BY_CASES[] = {
-    {0, "m", true},   {0, "mp", false}, {3, "k", true},  {3, "k k", false}, {7, " m ", true},
-    {7, "mp", false}, {7, "M", false},  {8, "z", true},  {2, "", true},     {2, "z", false},
-    {9, "  ", true},  {9, "zp", false}, {4, "", true},   {1, "", false},
+    {0, "m", true},   {0, "mp", false}, {3, "k", true}, {3, "k k", false}, {7, " m ", true},
+    {7, "mp", false}, {7, "M", false},  {8, "z", true}, {2, "", true},     {2, "z", false},
+    {9, "  ", true},  {9, "zp", false}, {4, "", true},  {1, "", false},
 };
 
 TEST(JudgeGovernedByAnswerTest, TheGovernorsLetterOrNothing) {
   for (const JudgeCase& c : GOVERNED_BY_CASES) {
     SCOPED_TRACE(testing::Message() << "node " << c.node << ", line \"" << c.line << "\"");
-    EXPECT_EQ(judge_governed_by_answer(parse_government_answer(c.line, false), only_node(GOVERNED_BY, c.node),
-                                       LABELS),
+    EXPECT_EQ(judge_governed_by_answer(parse_government_answer(c.line, false), only_node(GOVERNED_BY, c.node), LABELS),
               c.governs_right);
   }
   // A governor labelled p is typed as that one letter.
@@ -163,9 +161,8 @@ TEST(GovernmentExerciseTest, PhraseNodeTranscripts) {
                                     std::move(first_feedback), "\n2. Node zp is governed by which node(s)?\n",
                                     std::move(second_feedback)});
   };
-  EXPECT_EQ(run_dialogue("6\nzp\nq\n7\n", 1).output,
-            exercise("\nSorry, the node zp governs:\n" + REMINDER,
-                     "\nSorry, the node zp is governed by:  \n" + REMINDER));
+  EXPECT_EQ(run_dialogue("6\nzp\nq\n7\n", 1).output, exercise("\nSorry, the node zp governs:\n" + REMINDER,
+                                                              "\nSorry, the node zp is governed by:  \n" + REMINDER));
   EXPECT_EQ(run_dialogue("6\n \n\n7\n", 1).output, exercise(CONGRATULATION, CONGRATULATION));
 }
 

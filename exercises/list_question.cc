@@ -77,8 +77,8 @@ ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, No
   return ExerciseEnd::Finished;
 }
 
-ExerciseEnd run_list_exercise(Session& session, std::string_view definition,
-                              const ListQuestion& first, const ListQuestion& second) {
+ExerciseEnd run_list_exercise(Session& session, std::string_view definition, const ListQuestion& first,
+                              const ListQuestion& second) {
   const NodeIndex node = open_binary_tree_exercise(session, definition);
   if (ask_list_question(session, first, node) == ExerciseEnd::InputEnded) {
     return ExerciseEnd::InputEnded;

@@ -33,7 +33,7 @@ ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, No
 
 // Two list questions about one random node of a fresh binary tree, which is
 // drawn again before the second.
-ExerciseEnd run_list_exercise(Session& session, std::string_view definition,
-                              const ListQuestion& first, const ListQuestion& second);
+ExerciseEnd run_list_exercise(Session& session, std::string_view definition, const ListQuestion& first,
+                              const ListQuestion& second);
 
 }  // namespace treviko

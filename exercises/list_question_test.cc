@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/case_name.h"
-
 #include <string>
+
+#include "testing/case_name.h"
 
 namespace treviko {
 namespace {

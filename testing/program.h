@@ -3,11 +3,11 @@
 // Runs the built treviko program as a child process with its standard
 // input and output on pipes, for the tests that need the real thing.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace treviko::transcripts {
 

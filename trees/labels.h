@@ -23,8 +23,6 @@ inline std::string_view label_text(const NodeLabels& labels, NodeIndex node) {
   return {&labels[static_cast<std::size_t>(node)], 1};
 }
 
-inline char label_of(const NodeLabels& labels, NodeIndex node) {
-  return labels[static_cast<std::size_t>(node)];
-}
+inline char label_of(const NodeLabels& labels, NodeIndex node) { return labels[static_cast<std::size_t>(node)]; }
 
 }  // namespace treviko

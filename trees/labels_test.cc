@@ -18,8 +18,7 @@ TEST(LabelsTest, FifteenDistinctLowerCaseLettersForEverySeed) {
     ASSERT_TRUE(std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         << "seed " << seed << ": " << letters;
     std::sort(letters.begin(), letters.end());
-    ASSERT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end())
-        << "seed " << seed << ": " << letters;
+    ASSERT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end()) << "seed " << seed << ": " << letters;
   }
 }
 

@@ -2,8 +2,6 @@
 
 namespace treviko {
 
-NodeIndex pick_node(RandomState& random, std::int32_t count) {
-  return next_random(random) % count;
-}
+NodeIndex pick_node(RandomState& random, std::int32_t count) { return next_random(random) % count; }
 
 }  // namespace treviko

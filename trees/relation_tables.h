@@ -57,6 +57,10 @@ constexpr RelationRow<Width> padded(Nodes... nodes) {
   return row;
 }
 
+// The tables are set out by hand, a line for each level of the tree or for
+// each run of alike rows.
+// clang-format off
+
 // The binary tree numbers its nodes in level order: the children of n are
 // 2n+1 and 2n+2, and 7 to 14 are the leaves.
 
@@ -143,6 +147,8 @@ inline constexpr RelationTable<1, PHRASE_NODE_COUNT> GOVERNED_BY{{
     padded<1>(1), padded<1>(2), padded<1>(),  padded<1>(0), padded<1>(),
     padded<1>(),  padded<1>(),  padded<1>(1), padded<1>(2), padded<1>(),
 }};
+
+// clang-format on
 
 // The single entry of a width-one row: the node, or NO_NODE.
 template <std::size_t Nodes>
