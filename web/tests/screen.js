@@ -1,0 +1,101 @@
+// A model of the page's terminal screen for the tests: what rows a stream of
+// output shows, with the terminal's rules for wrapping, tab stops every 8,
+// a newline that also returns the carriage, and the few cursor and erase
+// sequences the line discipline writes. Rows come back as the page's rows
+// read: trailing spaces trimmed, a wide character in one string.
+'use strict';
+
+const { columnsOf } = require('../page/line_discipline.js');
+
+function createScreen(cols) {
+  const rows = [[]];
+  const cursor = { row: 0, col: 0 };
+  const decoder = new TextDecoder();
+
+  function rowAt(index) {
+    while (rows.length <= index) rows.push([]);
+    return rows[index];
+  }
+
+  function clearFrom(row, col) {
+    rowAt(row).length = Math.min(rowAt(row).length, col);
+    rows.length = Math.min(rows.length, row + 1);
+  }
+
+  function print(character) {
+    const width = columnsOf(character.codePointAt(0));
+    if (width === 0) {
+      const cells = rowAt(cursor.row);
+      const col = Math.min(cursor.col, cols) - 1;
+      if (col >= 0 && cells[col] !== undefined) cells[col] += character;
+      return;
+    }
+    if (cursor.col + width > cols) {
+      cursor.row += 1;
+      cursor.col = 0;
+    }
+    const cells = rowAt(cursor.row);
+    while (cells.length < cursor.col) cells.push(' ');
+    cells[cursor.col] = character;
+    if (width === 2) cells[cursor.col + 1] = '';
+    cursor.col += width;
+  }
+
+  function escape(text, start) {
+    const match = /^\x1b\[(\d*)([AGJK])/.exec(text.slice(start, start + 16));
+    if (!match) throw new Error(`unexpected escape sequence ${JSON.stringify(text.slice(start, start + 8))}`);
+    const n = match[1] === '' ? 1 : Number(match[1]);
+    if (match[2] === 'A') cursor.row = Math.max(0, cursor.row - n);
+    if (match[2] === 'G') cursor.col = Math.min(n, cols) - 1;
+    if (match[2] === 'J') clearFrom(cursor.row, cursor.col);
+    if (match[2] === 'K') rowAt(cursor.row).length = Math.min(rowAt(cursor.row).length, cursor.col);
+    return start + match[0].length;
+  }
+
+  function write(chunk) {
+    const text = typeof chunk === 'string' ? chunk : decoder.decode(chunk, { stream: true });
+    for (let i = 0; i < text.length;) {
+      const character = String.fromCodePoint(text.codePointAt(i));
+      if (character === '\x1b') {
+        i = escape(text, i);
+        continue;
+      }
+      i += character.length;
+      if (character === '\n') {
+        cursor.row += 1;
+        cursor.col = 0;
+        rowAt(cursor.row);
+      } else if (character === '\r') {
+        cursor.col = 0;
+      } else if (character === '\t') {
+        cursor.col = Math.max(Math.min(Math.floor(cursor.col / 8) * 8 + 8, cols - 1), Math.min(cursor.col, cols - 1));
+      } else if (character === '\b') {
+        cursor.col = Math.max(0, Math.min(cursor.col, cols - 1) - 1);
+      } else if (character >= ' ') {
+        print(character);
+      }
+    }
+  }
+
+  // The `height` rows on view, the cursor's row at the bottom once the
+  // output has filled the screen.
+  function view(height) {
+    const top = Math.max(0, cursor.row - height + 1);
+    const shown = [];
+    for (let row = top; row < top + height; row += 1) {
+      shown.push((rows[row] || []).join('').replace(/ +$/, ''));
+    }
+    return shown;
+  }
+
+  return { write, view, cursor };
+}
+
+// The rows a whole stream shows on a `cols` by `height` screen.
+function render(chunks, cols, height) {
+  const screen = createScreen(cols);
+  for (const chunk of chunks) screen.write(chunk);
+  return screen.view(height);
+}
+
+module.exports = { createScreen, render };
