@@ -24,6 +24,7 @@ void consume_one_character(std::streambuf& in) {
 void append(LineBuffer& line, std::string_view piece) {
   if (piece.size() > line.capacity - line.size) {
     const std::size_t capacity = std::max({line.capacity * 2, line.size + piece.size(), std::size_t{256}});
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): realloc can move pages where new would copy bytes.
     void* grown = std::realloc(line.data.get(), capacity);
     // A line longer than memory can hold leaves nothing sensible to do.
     if (grown == nullptr) std::abort();
@@ -51,7 +52,10 @@ void write_text(Console& console, std::string_view text) {
 void write_filled(Console& console, std::string_view text, std::string_view labels) {
   constexpr std::string_view MARK = "%c";
   // Gathered and written at once: a listing fills up to fourteen marks, and
-  // one write costs far less than one per piece.
+  // one write costs far less than one per piece. Left unset: every byte is
+  // written before it is read, and zeroing it for each text would cost a
+  // scripted run about 8% more instructions.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): see above.
   std::array<char, 512> filled;
   std::size_t size = 0;
   const auto put = [&](std::string_view piece) {

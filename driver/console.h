@@ -16,6 +16,7 @@ namespace treviko {
 // realloc, which moves the pages of a long line instead of copying them.
 struct LineBuffer {
   struct Free {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): the buffer comes from realloc, below.
     void operator()(char* bytes) const { std::free(bytes); }
   };
   std::unique_ptr<char, Free> data;

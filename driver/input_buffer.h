@@ -15,7 +15,7 @@ class InputBuffer : public std::streambuf {
  public:
   // The bytes already read ahead and not yet taken; empty when the next
   // byte must come from a refill (sgetc() does one).
-  std::string_view ahead() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+  [[nodiscard]] std::string_view ahead() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
 
   // Takes count bytes of ahead().
   void take(std::size_t count) {
@@ -32,6 +32,7 @@ class MemoryInput final : public InputBuffer {
   }
   MemoryInput(const MemoryInput&) = delete;
   MemoryInput& operator=(const MemoryInput&) = delete;
+  ~MemoryInput() override = default;
 
  private:
   std::string text_;

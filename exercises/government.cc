@@ -23,7 +23,7 @@ struct NodeForms {
   std::string_view bare;
   std::string_view phrase;
 
-  std::string_view for_node(NodeIndex node) const { return phrase_suffix(node) ? phrase : bare; }
+  [[nodiscard]] std::string_view for_node(NodeIndex node) const { return phrase_suffix(node) ? phrase : bare; }
 };
 
 constexpr NodeForms GOVERNS_PROMPT{"\n1. Node %c governs which node(s)?\n", "\n1. Node %cp governs which node(s)?\n"};

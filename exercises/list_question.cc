@@ -30,10 +30,16 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
   // settles the verdict before anything missing is looked at, exactly as
   // if the line were read twice.
   using Bits = std::uint16_t;
-  constexpr Bits STRAY = 1U << 15;
+  static constexpr Bits STRAY = 1U << 15;
   static_assert(DOMINATES[0].size() < 15, "a row's bits must stay clear of the stray bit");
-  std::array<Bits, std::numeric_limits<unsigned char>::max() + 1> bits_of;
-  bits_of.fill(STRAY);
+  // Starts as a copy of an all-stray table: cheaper than a fill, and never
+  // left unset.
+  static constexpr auto ALL_STRAY = [] {
+    std::array<Bits, std::numeric_limits<unsigned char>::max() + 1> bits{};
+    bits.fill(STRAY);
+    return bits;
+  }();
+  auto bits_of = ALL_STRAY;
   bits_of[byte_of(' ')] = 0;
   Bits all = 0;
   for (std::size_t i = 0; i < row.size(); ++i) {

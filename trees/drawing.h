@@ -26,7 +26,9 @@ struct Drawing {
   bool exact = false;  // the marks were exactly Labels
 };
 
+// Takes the string literal itself, so that its length sizes the drawing.
 template <std::size_t Labels, std::size_t Length>
+// NOLINTNEXTLINE(modernize-avoid-c-arrays): std::array cannot bind a string literal.
 consteval Drawing<Length - 1 - Labels, Labels> compile_drawing(const char (&marked)[Length]) {
   Drawing<Length - 1 - Labels, Labels> drawing;
   std::size_t size = 0;
