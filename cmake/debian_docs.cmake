@@ -174,10 +174,10 @@ set(terms "${CMAKE_MATCH_2}")
 string(REPLACE "\n\n" "\n.\n" terms "${terms}")
 string(REPLACE "\n" "\n " terms "${terms}")
 
-# Debian's name for this form of the MIT licence is Expat.
 file(WRITE "${doc_dir}/copyright"
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${CPACK_PACKAGE_NAME}
+Comment: Expat is Debian's name for this form of the MIT licence.
 
 Files: *
 Copyright: ${holder}
