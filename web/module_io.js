@@ -1,0 +1,33 @@
+// Inside each module instance: the two host calls of web_main.cc, over the
+// io object that runTreviko (run_treviko.js) passes in as Module.trevikoIo.
+
+// Input the host gave beyond what the tutor's buffer took; the rest of it
+// is handed out before the host is asked again.
+var trevikoAhead = new Uint8Array(0);
+
+Module.trevikoReadInput = async function (into, capacity) {
+  while (trevikoAhead.length === 0) {
+    var chunk;
+    try {
+      chunk = await Module.trevikoIo.read();
+    } catch (error) {
+      // A host that cannot give more input has ended it.
+      return 0;
+    }
+    if (!(chunk instanceof Uint8Array) || chunk.length === 0) return 0;
+    trevikoAhead = chunk;
+  }
+  var count = Math.min(capacity, trevikoAhead.length);
+  HEAPU8.set(trevikoAhead.subarray(0, count), into);
+  trevikoAhead = trevikoAhead.subarray(count);
+  return count;
+};
+
+Module.trevikoWriteOutput = function (bytes, size) {
+  try {
+    // A copy: the host may keep it, and memory can move when it grows.
+    return Module.trevikoIo.write(HEAPU8.slice(bytes, bytes + size)) !== false;
+  } catch (error) {
+    return false;
+  }
+};

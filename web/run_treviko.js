@@ -1,0 +1,91 @@
+// treviko.js: the tutor compiled to WebAssembly, embedded in this script.
+//
+// In a page (a classic <script src="treviko.js">, from a web server or from
+// file://) it defines one global function:
+//
+//   runTreviko(io) -> Promise<number>
+//
+// Each call runs one fresh tutor in a new module instance, seeded from the
+// clock (Date.now, in whole seconds), and resolves to the run's exit status:
+// 0, or 1 when output could not be written. It rejects with an Error when
+// the module cannot be created (no WebAssembly).
+//
+//   io.read() -> Promise<Uint8Array>
+//     Called only when the tutor must wait for input, after all its output
+//     so far has gone to io.write. Resolves to the next input bytes, any
+//     number of them; none means the end of input (so does a rejection).
+//   io.write(bytes: Uint8Array) -> boolean
+//     The tutor's next output; bytes is a copy the callee may keep. Returns
+//     true, or false when it could not be written: the tutor then stops at
+//     its next read, as the console program does on a dead output.
+//
+// Run by Node.js (node treviko.js, or as the npm package's bin) it is the
+// console program: standard input and output, the same bytes and exit
+// status. Loaded with require() it exports { runTreviko }.
+
+function runTreviko(io) {
+  if (typeof WebAssembly !== 'object') {
+    return Promise.reject(new Error('This browser cannot run WebAssembly.'));
+  }
+  return Promise.resolve()
+    .then(function () {
+      return createTreviko({ trevikoIo: io });
+    })
+    .then(function (instance) {
+      return instance.ccall('treviko_run', 'number', [], [], { async: true });
+    });
+}
+
+// The console program under Node.js: input read as raw bytes from fd 0 (no
+// text decoding), output written in full to fd 1, nothing else on either
+// stream or on fd 2.
+function runTrevikoAtTheConsole() {
+  var fs = require('fs');
+  var input = Buffer.allocUnsafe(1 << 16);
+  var pause = new Int32Array(new SharedArrayBuffer(4));
+  var readerWentAway = false;
+
+  function read() {
+    return new Promise(function (resolve) {
+      (function attempt() {
+        fs.read(0, input, 0, input.length, null, function (error, count) {
+          // A descriptor left non-blocking by whoever started us has nothing
+          // yet: try again shortly rather than take it as the end.
+          if (error && error.code === 'EAGAIN') return setTimeout(attempt, 5);
+          if (error && error.code === 'EINTR') return attempt();
+          resolve(error ? input.subarray(0, 0) : input.subarray(0, count));
+        });
+      })();
+    });
+  }
+
+  function write(bytes) {
+    var done = 0;
+    while (done < bytes.length) {
+      try {
+        done += fs.writeSync(1, bytes, done, bytes.length - done);
+      } catch (error) {
+        if (error.code === 'EAGAIN') {
+          Atomics.wait(pause, 0, 0, 1);
+          continue;
+        }
+        if (error.code === 'EPIPE') readerWentAway = true;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  runTreviko({ read: read, write: write }).then(function (status) {
+    // The native program dies of SIGPIPE when its reader goes away. Node
+    // ignores that signal and cannot restore its default action, so the
+    // write fails instead; the exit status is the one a shell reports for
+    // death by SIGPIPE (128 + 13).
+    process.exitCode = readerWentAway ? 141 : status;
+  });
+}
+
+if (typeof module === 'object' && typeof require === 'function') {
+  module.exports = { runTreviko: runTreviko };
+  if (require.main === module) runTrevikoAtTheConsole();
+}
