@@ -175,7 +175,7 @@
     const current = newSession();
     session = current;
     restart.hidden = true;
-    say('Type the number of a topic and press Enter.');
+    say('A session is running; Ctrl-D on an empty line ends it.');
     const io = {
       read: () => read(current),
       write: (bytes) => write(current, bytes),
