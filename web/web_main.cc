@@ -13,6 +13,9 @@
 #include "driver/input_buffer.h"
 #include "driver/tutor.h"
 
+// The bodies of these two are JavaScript, laid out as JavaScript.
+// clang-format off
+
 // Copies the next input bytes, at most capacity of them, to into, waiting
 // for the host when it has none; 0 is the end of input.
 EM_ASYNC_JS(int, treviko_read_input, (char* into, int capacity), {
@@ -23,6 +26,8 @@ EM_ASYNC_JS(int, treviko_read_input, (char* into, int capacity), {
 EM_JS(bool, treviko_write_output, (const char* bytes, int size), {
   return Module.trevikoWriteOutput(bytes, size);
 });
+
+// clang-format on
 
 namespace treviko {
 namespace {
@@ -72,8 +77,7 @@ class HostOutputBuffer final : public std::streambuf {
 // so far, so the host has shown every prompt before it is asked for more.
 class HostInputBuffer final : public InputBuffer {
  public:
-  explicit HostInputBuffer(std::streambuf& flush_before_waiting)
-      : flush_before_waiting_(flush_before_waiting) {
+  explicit HostInputBuffer(std::streambuf& flush_before_waiting) : flush_before_waiting_(flush_before_waiting) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
   }
 
