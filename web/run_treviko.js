@@ -44,6 +44,7 @@ function runTrevikoAtTheConsole() {
   var input = Buffer.allocUnsafe(1 << 16);
   var pause = new Int32Array(new SharedArrayBuffer(4));
   var readerWentAway = false;
+  var outputClosed = wasClosedAtStart(fs, 1);
 
   function read() {
     return new Promise(function (resolve) {
@@ -60,6 +61,7 @@ function runTrevikoAtTheConsole() {
   }
 
   function write(bytes) {
+    if (outputClosed) return false;
     var done = 0;
     while (done < bytes.length) {
       try {
@@ -83,6 +85,24 @@ function runTrevikoAtTheConsole() {
     // death by SIGPIPE (128 + 13).
     process.exitCode = readerWentAway ? 141 : status;
   });
+}
+
+// Node puts /dev/null, opened for reading and writing, in the place of a
+// standard descriptor that was closed when it started; a shell's redirection
+// to /dev/null opens it for writing only. Where /proc tells the two apart, a
+// closed standard output fails as the native program's writes to it do.
+function wasClosedAtStart(fs, fd) {
+  try {
+    var info = fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1');
+    var flags = parseInt(/^flags:\s*([0-7]+)/m.exec(info)[1], 8);
+    var O_ACCMODE = 3;
+    var O_RDWR = 2;
+    var opened = fs.fstatSync(fd);
+    return opened.isCharacterDevice() && opened.rdev === fs.statSync('/dev/null').rdev &&
+      (flags & O_ACCMODE) === O_RDWR;
+  } catch (error) {
+    return false;
+  }
 }
 
 if (typeof module === 'object' && typeof require === 'function') {

@@ -1,0 +1,156 @@
+// The WebAssembly build as a console program under Node.js, run the way the
+// native program is run, through pipes with the clock frozen, and compared
+// with the native program byte for byte, exit status included.
+
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+
+const SITE = required('TREVIKO_SITE');
+const WEB = [process.execPath, path.join(SITE, 'treviko.js')];
+const NATIVE = [required('TREVIKO_NATIVE')];
+// 2026-01-01 00:00:00 UTC. faketime also freezes the monotonic clock unless
+// told not to, and Node's timers would then never fire.
+const FROZEN = [required('TREVIKO_FAKETIME'), '-f', '2026-01-01 00:00:00'];
+const ENV = { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' };
+
+function run(program, input, stdout = 'pipe') {
+  const [command, ...args] = [...FROZEN, ...program];
+  const result = spawnSync(command, args, {
+    input,
+    env: ENV,
+    stdio: ['pipe', stdout, 'pipe'],
+    maxBuffer: 1 << 28,
+    timeout: 20000,
+  });
+  return { output: result.stdout, status: result.status, errors: result.stderr.toString() };
+}
+
+function assertSameRun(input, stdout = 'pipe') {
+  const native = run(NATIVE, input, stdout);
+  const web = run(WEB, input, stdout);
+  assert.equal(web.errors, '');
+  assert.equal(web.status, native.status);
+  if (stdout === 'pipe') assert.ok(web.output.equals(native.output), 'the outputs differ');
+  return web;
+}
+
+const bytes = (text) => Buffer.from(text, 'latin1');
+
+// Every exercise answered right, wrong and malformed, and every other kind
+// of menu entry.
+const SESSION = '1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n';
+const CUT_SCRIPT = '1\nd e\r\nx\n3 \n+\n-4\n12x\n6\nkp k\nq\r\n4\n\n';
+
+const CASES = [
+  { name: 'a whole session', input: SESSION },
+  { name: 'quit at once', input: '7\n' },
+  // The end of input: at the first menu, mid-question, between questions,
+  // on a last line without its newline, and inside a menu number.
+  ...['', '3\n', '1\nx\n', '6\nx', '  \n -'].map((input) => ({ name: `end after ${JSON.stringify(input)}`, input })),
+  // Bytes are characters: NUL, 0xFF and UTF-8 reach the judges as they came.
+  { name: 'raw bytes', input: bytes('3\n\xc3\xa9\n1\n\0 \xff\r\n\xff\n6\n\0p\n\n\x007\n7\n') },
+  // Lines longer than the read buffers, crossing refills.
+  { name: 'long lines', input: `1\n${' '.repeat(200000)}x\n${'ab '.repeat(70000)}\n4\nx\n\n7\n` },
+  ...Array.from({ length: Math.ceil((CUT_SCRIPT.length + 1) / 3) }, (_, i) => CUT_SCRIPT.slice(0, 3 * i)).map(
+    (input) => ({ name: `input cut after ${input.length} bytes`, input }),
+  ),
+];
+
+test('the same bytes and exit status as the native program', async (t) => {
+  for (const { name, input } of CASES) {
+    await t.test(name, () => assertSameRun(input));
+  }
+});
+
+test('an output that cannot be written ends the run with status 1 at once', async (t) => {
+  await t.test('/dev/full', () => {
+    const full = fs.openSync('/dev/full', 'w');
+    try {
+      assert.equal(assertSameRun('3\nx\n', full).status, 1);
+    } finally {
+      fs.closeSync(full);
+    }
+  });
+  await t.test('a closed standard output', () => {
+    const result = spawnSync('sh', ['-c', '"$@" >&-', 'sh', ...WEB], { input: '3\nx\n', timeout: 20000 });
+    assert.equal(result.stderr.toString(), '');
+    assert.equal(result.status, 1);
+  });
+});
+
+test('a reader that goes away ends the run as SIGPIPE ends the native one', () => {
+  // yes never stops; head stops reading after 1000 bytes.
+  const statuses = [NATIVE, WEB].map((program) => {
+    const result = spawnSync(
+      'bash',
+      ['-c', 'yes 3 | timeout 10 "$@" | head -c 1000 >/dev/null; echo "${PIPESTATUS[1]}"', 'bash', ...program],
+      { timeout: 20000 },
+    );
+    assert.equal(result.stderr.toString(), '');
+    return result.stdout.toString();
+  });
+  assert.deepEqual(statuses, ['141\n', '141\n']);
+});
+
+// A child on plain pipes, fed one answer at a time.
+function startWeb() {
+  const [command, ...args] = [...FROZEN, ...WEB];
+  const child = spawn(command, args, { env: ENV, stdio: ['pipe', 'pipe', 'pipe'] });
+  let received = Buffer.alloc(0);
+  let waiting = null;
+  child.stdout.on('data', (chunk) => {
+    received = Buffer.concat([received, chunk]);
+    waiting?.();
+  });
+  const exited = new Promise((resolve) => child.on('close', (status) => resolve(status)));
+  return {
+    send: (text) => child.stdin.write(text),
+    end: () => child.stdin.end(),
+    exited,
+    output: () => received,
+    // Resolves once the output so far ends with expected; an answer sent
+    // before would not prove that the prompt came through unasked.
+    until: (expected) =>
+      new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(`no ${JSON.stringify(expected)} in:\n${received}`)), 5000);
+        waiting = () => {
+          if (!received.toString('latin1').endsWith(expected)) return;
+          clearTimeout(timer);
+          waiting = null;
+          resolve();
+        };
+        waiting();
+      }),
+  };
+}
+
+test('each prompt is visible through a plain pipe before the read waits', async () => {
+  const menu = 'Please make your choice (1-7):  ';
+  const child = startWeb();
+  await child.until(menu);
+  let input = '';
+  for (const [choice, questions] of [['1\n', 2], ['3\n', 1], ['4\n', 2], ['6\n', 2]]) {
+    child.send(choice);
+    input += choice;
+    for (let question = 0; question < questions; question++) {
+      await child.until('which node(s)?\n');
+      child.send('x\n');
+      input += 'x\n';
+    }
+    await child.until(menu);
+  }
+  child.send('7\n');
+  child.end();
+  assert.equal(await child.exited, 0);
+  const native = run(NATIVE, `${input}7\n`);
+  assert.ok(child.output().equals(native.output), 'the outputs differ');
+});

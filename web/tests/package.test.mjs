@@ -1,0 +1,52 @@
+// The site as an npm package: packed, installed from the tarball into a
+// scratch prefix, and its bin run through a plain pipe as a student would
+// run it, against the native program.
+
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+
+const SITE = required('TREVIKO_SITE');
+const NPM = required('TREVIKO_NPM');
+const FROZEN = [required('TREVIKO_FAKETIME'), '-f', '2026-01-01 00:00:00'];
+
+test('npm pack and install give a treviko command that runs the tutor', (t) => {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-package-'));
+  t.after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+  const copy = path.join(scratch, 'site');
+  const prefix = path.join(scratch, 'prefix');
+  fs.cpSync(SITE, copy, { recursive: true });
+  // The package has no dependencies: nothing here needs the network, and
+  // npm's cache stays in the scratch folder.
+  const npm = (args, cwd) =>
+    execFileSync(NPM, [...args, '--offline', '--no-audit', '--no-fund', '--no-update-notifier'], {
+      cwd,
+      env: { ...process.env, npm_config_cache: path.join(scratch, 'cache') },
+      encoding: 'utf8',
+    });
+
+  const [packed] = JSON.parse(npm(['pack', '--json'], copy));
+  // Everything the site holds goes into the package.
+  assert.deepEqual(packed.files.map((file) => file.path).sort(), fs.readdirSync(SITE).sort());
+
+  npm(['install', '--global', '--prefix', prefix, path.join(copy, packed.filename)], scratch);
+  const input = '3\nx\n6\nqp q\nq\n7\n';
+  const env = { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' };
+  const [installed, native] = [path.join(prefix, 'bin', 'treviko'), required('TREVIKO_NATIVE')].map((program) => {
+    const [command, ...args] = [...FROZEN, program];
+    return spawnSync(command, args, { input, env, timeout: 20000 });
+  });
+  assert.equal(installed.stderr.toString(), '');
+  assert.equal(installed.status, 0);
+  assert.equal(native.status, 0);
+  assert.ok(installed.stdout.equals(native.stdout), 'the outputs differ');
+});
