@@ -100,9 +100,13 @@ function expectedScreens(steps) {
     const verdicts = [...brought.toString().matchAll(/Congratulations|Sorry/g)].map((m) => (m[0] === 'Sorry' ? 'wrong' : 'right'));
     assert.deepEqual(verdicts, step.verdicts || [], `verdicts of ${JSON.stringify(step.lines)}`);
     for (const line of step.lines) chunks.push(line, '\n');
-    const partial = render([...chunks.slice(0, -1)], COLS, ROWS);
+    const typed = chunks.slice(0, -1);
     chunks.push(brought);
-    screens.push({ typed: partial, done: render(chunks, COLS, ROWS) });
+    screens.push({
+      withTypo: render([...typed, step.typo || ''], COLS, ROWS),
+      typed: render(typed, COLS, ROWS),
+      done: render(chunks, COLS, ROWS),
+    });
     before = after;
   }
   return { firstScreen, screens };
@@ -142,19 +146,6 @@ async function paste(page, text) {
   }, text);
 }
 
-async function typeStep(page, step) {
-  if (step.paste) {
-    await paste(page, step.lines.map((line) => `${line}\r\n`).join(''));
-    return;
-  }
-  const [line] = step.lines;
-  await page.keyboard.type(line);
-  if (step.typo) {
-    await page.keyboard.type(step.typo);
-    for (const _ of step.typo) await page.keyboard.press('Backspace');
-  }
-}
-
 let browser;
 let server;
 test.before(async () => {
@@ -181,8 +172,15 @@ for (const origin of ['file', 'http']) {
 
     for (const [index, step] of SESSION.entries()) {
       const label = `step ${index}: ${JSON.stringify(step.lines)}`;
-      await typeStep(page, step);
-      if (!step.paste) {
+      if (step.paste) {
+        await paste(page, step.lines.map((line) => `${line}\r\n`).join(''));
+      } else {
+        await page.keyboard.type(step.lines[0]);
+        if (step.typo) {
+          await page.keyboard.type(step.typo);
+          await expectScreen(page, screens[index].withTypo, `${label}, with ${JSON.stringify(step.typo)}`);
+          for (const _ of step.typo) await page.keyboard.press('Backspace');
+        }
         await expectScreen(page, screens[index].typed, `${label}, typed`);
         await page.keyboard.press('Enter');
       }
