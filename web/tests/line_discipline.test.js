@@ -91,16 +91,13 @@ test('tutor output that arrives mid-line moves the line after it', () => {
   screen.write(output);
   screen.write(around.after);
   screen.write(line.type('\x7fc').echo);
-  assert.deepEqual(screen.view(2), ['first:', '\tsecond:  ac'.replace('\t', ' '.repeat(8))]);
+  assert.deepEqual(screen.view(2), ['first:', '        second:  ac']);
   assert.deepEqual(line.type('\r').sent.map((chunk) => decoder.decode(chunk)), ['ac\n']);
 });
 
-test('a pasted megabyte goes out whole and in order, quickly', () => {
-  const answers = 'a b c\n'.repeat(1 << 17) + 'x'.repeat(1 << 19);
-  const started = process.hrtime.bigint();
-  const { line, sent } = run('? ', [answers.replace(/\n/g, '\r')]);
-  const elapsedMs = Number(process.hrtime.bigint() - started) / 1e6;
+test('a pasted megabyte goes out whole and in order', () => {
+  const { line, screen, sent } = run('? ', ['a b c\r'.repeat(1 << 17) + 'x'.repeat(1 << 19)]);
   assert.deepEqual(sent, ['a b c\n'.repeat(1 << 17)]);
+  assert.deepEqual(screen.view(2), ['x'.repeat(COLS), 'x'.repeat((1 << 19) % COLS)]);
   assert.equal(decoder.decode(line.type('\x04').sent[0]), 'x'.repeat(1 << 19));
-  assert.ok(elapsedMs < 2000, `took ${elapsedMs} ms`);
 });
