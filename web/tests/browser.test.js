@@ -67,10 +67,11 @@ const MEGABYTE = (right[0] === '' ? ' ' : `${right[0]} `).repeat(Math.ceil((1 <<
 
 // The session: each step types (or pastes) its lines and ends with the
 // verdicts the native program gives them. `typo` is typed after the line
-// and erased with Backspace before Enter.
+// and erased with one Backspace a character (an accent goes with its
+// letter) before Enter.
 const SESSION = [
   { lines: ['1'] },
-  { lines: [right[0]], typo: '\t世x', verdicts: ['right'] },
+  { lines: [right[0]], typo: { text: '\t世e\u0301x', characters: 4 }, verdicts: ['right'] },
   { lines: [wrong(1)], verdicts: ['wrong'] },
   { lines: ['3'] },
   { lines: [right[2].toUpperCase() || 'Q'], verdicts: ['wrong'] }, // capitals are not labels
@@ -103,7 +104,7 @@ function expectedScreens(steps) {
     const typed = chunks.slice(0, -1);
     chunks.push(brought);
     screens.push({
-      withTypo: render([...typed, step.typo || ''], COLS, ROWS),
+      withTypo: render([...typed, step.typo?.text || ''], COLS, ROWS),
       typed: render(typed, COLS, ROWS),
       done: render(chunks, COLS, ROWS),
     });
@@ -177,9 +178,9 @@ for (const origin of ['file', 'http']) {
       } else {
         await page.keyboard.type(step.lines[0]);
         if (step.typo) {
-          await page.keyboard.type(step.typo);
-          await expectScreen(page, screens[index].withTypo, `${label}, with ${JSON.stringify(step.typo)}`);
-          for (const _ of step.typo) await page.keyboard.press('Backspace');
+          await page.keyboard.type(step.typo.text);
+          await expectScreen(page, screens[index].withTypo, `${label}, with ${JSON.stringify(step.typo.text)}`);
+          for (let count = 0; count < step.typo.characters; count += 1) await page.keyboard.press('Backspace');
         }
         await expectScreen(page, screens[index].typed, `${label}, typed`);
         await page.keyboard.press('Enter');
