@@ -24,9 +24,12 @@ Module.trevikoReadInput = async function (into, capacity) {
 };
 
 Module.trevikoWriteOutput = function (bytes, size) {
+  var io = Module.trevikoIo;
   try {
-    // A copy: the host may keep it, and memory can move when it grows.
-    return Module.trevikoIo.write(HEAPU8.slice(bytes, bytes + size)) !== false;
+    // A copy, which the host may keep; a host that is done with the bytes
+    // when write returns may borrow them in place instead.
+    var output = io.borrowsOutput ? HEAPU8.subarray(bytes, bytes + size) : HEAPU8.slice(bytes, bytes + size);
+    return io.write(output) !== false;
   } catch (error) {
     return false;
   }

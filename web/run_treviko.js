@@ -18,6 +18,9 @@
 //     The tutor's next output; bytes is a copy the callee may keep. Returns
 //     true, or false when it could not be written: the tutor then stops at
 //     its next read, as the console program does on a dead output.
+//   io.borrowsOutput (optional): when true, bytes is a view of the module's
+//     memory, valid only until write returns; for a host that writes the
+//     bytes out at once, it saves a copy of every write.
 //
 // Run by Node.js (node treviko.js, or as the npm package's bin) it is the
 // console program: standard input and output, the same bytes and exit
@@ -78,7 +81,7 @@ function runTrevikoAtTheConsole() {
     return true;
   }
 
-  runTreviko({ read: read, write: write }).then(function (status) {
+  runTreviko({ read: read, write: write, borrowsOutput: true }).then(function (status) {
     // The native program dies of SIGPIPE when its reader goes away. Node
     // ignores that signal and cannot restore its default action, so the
     // write fails instead; the exit status is the one a shell reports for

@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <array>
+#include <clocale>
 #include <cstring>
+#include <ctime>
 #include <streambuf>
 
 #include "driver/input_buffer.h"
@@ -105,6 +107,11 @@ class HostInputBuffer final : public InputBuffer {
 
 }  // namespace
 }  // namespace treviko
+
+// libc++'s locale carries a date formatter that the tutor never calls, and
+// emscripten's own would add 7 KB of JavaScript to every page load; this one
+// formats nothing.
+extern "C" std::size_t strftime_l(char*, std::size_t, const char*, const std::tm*, locale_t) { return 0; }
 
 // One whole run; the glue makes a fresh module instance for each, so the
 // buffers start empty every time. Returns the exit status.
