@@ -2,10 +2,10 @@
 // navigation to the first prompt on screen, from Enter to the feedback on
 // screen, and the bytes of everything the page loads.
 //
-//   TREVIKO_SITE=build/web/site node web/tests/page_benchmark.js [runs]
+//   TREVIKO_SITE=build/web/site node web/bench/page_timing.js [runs]
 'use strict';
 
-const { serveSite, launchBrowser, openPage } = require('./harness.js');
+const { serveSite, launchBrowser, openPage } = require('../tests/harness.js');
 
 const RUNS = Number(process.argv[2] || 15);
 
