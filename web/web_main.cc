@@ -111,7 +111,10 @@ class HostInputBuffer final : public InputBuffer {
 // libc++'s locale carries a date formatter that the tutor never calls, and
 // emscripten's own would add 7 KB of JavaScript to every page load; this one
 // formats nothing.
-extern "C" std::size_t strftime_l(char*, std::size_t, const char*, const std::tm*, locale_t) { return 0; }
+extern "C" std::size_t strftime_l(char* /*into*/, std::size_t /*capacity*/, const char* /*format*/,
+                                  const std::tm* /*time*/, locale_t /*locale*/) {
+  return 0;
+}
 
 // One whole run; the glue makes a fresh module instance for each, so the
 // buffers start empty every time. Returns the exit status.
