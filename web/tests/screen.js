@@ -42,13 +42,12 @@ function createScreen(cols) {
   }
 
   function escape(text, start) {
-    const match = /^\x1b\[(\d*)([AGJK])/.exec(text.slice(start, start + 16));
+    const match = /^\x1b\[(\d*)([AGJ])/.exec(text.slice(start, start + 16));
     if (!match) throw new Error(`unexpected escape sequence ${JSON.stringify(text.slice(start, start + 8))}`);
     const n = match[1] === '' ? 1 : Number(match[1]);
     if (match[2] === 'A') cursor.row = Math.max(0, cursor.row - n);
     if (match[2] === 'G') cursor.col = Math.min(n, cols) - 1;
     if (match[2] === 'J') clearFrom(cursor.row, cursor.col);
-    if (match[2] === 'K') rowAt(cursor.row).length = Math.min(rowAt(cursor.row).length, cursor.col);
     return start + match[0].length;
   }
 
