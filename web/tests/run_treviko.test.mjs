@@ -1,0 +1,113 @@
+// runTreviko, the function a page calls, driven in this process the way a
+// page drives it, against the native program's transcript of the same input.
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { test } from 'node:test';
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+
+const { runTreviko } = createRequire(import.meta.url)(path.join(required('TREVIKO_SITE'), 'treviko.js'));
+
+// 2026-01-01 00:00:00 UTC, for the module here and the native program.
+const FROZEN_MS = 1767225600000;
+Date.now = () => FROZEN_MS;
+
+function nativeRun(input) {
+  const result = spawnSync(required('TREVIKO_FAKETIME'), ['-f', '2026-01-01 00:00:00', required('TREVIKO_NATIVE')], {
+    input,
+    env: { ...process.env, TZ: 'UTC' },
+    maxBuffer: 1 << 28,
+  });
+  return { output: result.stdout, status: result.status };
+}
+
+// Runs the tutor on chunks of input, handing out one chunk a read, and keeps
+// every write as it came; also records the output so far at each read.
+async function pageRun(chunks) {
+  const writes = [];
+  const outputAtReads = [];
+  let next = 0;
+  const status = await runTreviko({
+    read: async () => {
+      outputAtReads.push(Buffer.concat(writes).toString('latin1'));
+      return next < chunks.length ? chunks[next++] : new Uint8Array(0);
+    },
+    write: (bytes) => {
+      writes.push(bytes);
+      return true;
+    },
+  });
+  return { output: Buffer.concat(writes), status, outputAtReads };
+}
+
+const SESSION = '1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n';
+const LONG = `1\n${'a '.repeat(100000)}\n\n7\n`;
+const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
+
+// Chunks of input as a page might hand them out; an empty one ends the input.
+const CHUNKINGS = [
+  { name: 'all at once', chunks: [SESSION] },
+  { name: 'a byte a read', chunks: SESSION.split('') },
+  { name: 'an empty chunk ends the input', chunks: ['1\na b\n', '', '3\nq\n'] },
+  { name: 'a chunk larger than the read buffer', chunks: [LONG] },
+];
+
+test('the same transcript as the native program, however the input comes', async (t) => {
+  for (const { name, chunks } of CHUNKINGS) {
+    await t.test(name, async () => {
+      const ended = chunks.indexOf('');
+      const expected = nativeRun((ended < 0 ? chunks : chunks.slice(0, ended)).join(''));
+      const page = await pageRun(chunks.map(bytes));
+      assert.equal(page.status, expected.status);
+      // Each write was a copy: the writes kept are still the whole transcript.
+      assert.ok(page.output.equals(expected.output), 'the transcripts differ');
+    });
+  }
+});
+
+test('each read comes after the prompt it answers has been written', async () => {
+  const lines = SESSION.match(/[^\n]*\n/g);
+  const page = await pageRun(lines.map(bytes));
+  // One read per line, the last of them the 7 that quits.
+  assert.equal(page.outputAtReads.length, lines.length);
+  for (const output of page.outputAtReads) {
+    assert.ok(/(Please make your choice \(1-7\):  |which node\(s\)\?\n)$/.test(output), output.slice(-200));
+  }
+});
+
+test('a run after a run starts afresh', async () => {
+  const first = await pageRun([bytes('3\nx\n')]);
+  const second = await pageRun([bytes('3\nx\n')]);
+  assert.ok(second.output.equals(first.output));
+  assert.ok(second.output.equals(nativeRun('3\nx\n').output));
+});
+
+test('an output that cannot be written ends the run with status 1', async () => {
+  let reads = 0;
+  const status = await runTreviko({
+    read: async () => {
+      reads++;
+      return bytes('3\nx\n');
+    },
+    write: () => false,
+  });
+  assert.equal(status, 1);
+  assert.equal(reads, 0);
+});
+
+test('without WebAssembly the promise rejects with an Error', async () => {
+  const { WebAssembly } = globalThis;
+  delete globalThis.WebAssembly;
+  try {
+    await assert.rejects(runTreviko({ read: async () => new Uint8Array(0), write: () => true }), Error);
+  } finally {
+    globalThis.WebAssembly = WebAssembly;
+  }
+});
