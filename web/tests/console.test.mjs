@@ -58,8 +58,10 @@ const CASES = [
   ...['', '3\n', '1\nx\n', '6\nx', '  \n -'].map((input) => ({ name: `end after ${JSON.stringify(input)}`, input })),
   // Bytes are characters: NUL, 0xFF and UTF-8 reach the judges as they came.
   { name: 'raw bytes', input: bytes('3\n\xc3\xa9\n1\n\0 \xff\r\n\xff\n6\n\0p\n\n\x007\n7\n') },
-  // Lines longer than the read buffers, crossing refills.
+  // Lines longer than the read buffers, crossing refills, and one longer
+  // than the module's first memory.
   { name: 'long lines', input: `1\n${' '.repeat(200000)}x\n${'ab '.repeat(70000)}\n4\nx\n\n7\n` },
+  { name: 'a 32 MiB line', input: `3\n${' '.repeat(32 << 20)}x\n7\n` },
   ...Array.from({ length: Math.ceil((CUT_SCRIPT.length + 1) / 3) }, (_, i) => CUT_SCRIPT.slice(0, 3 * i)).map(
     (input) => ({ name: `input cut after ${input.length} bytes`, input }),
   ),
