@@ -46,8 +46,8 @@ function runTrevikoAtTheConsole() {
   var fs = require('fs');
   var input = Buffer.allocUnsafe(1 << 16);
   var pause = new Int32Array(new SharedArrayBuffer(4));
-  var readerWentAway = false;
   var outputClosed = wasClosedAtStart(fs, 1);
+  var exitStatus = null;
 
   function read() {
     return new Promise(function (resolve) {
@@ -74,7 +74,7 @@ function runTrevikoAtTheConsole() {
           Atomics.wait(pause, 0, 0, 1);
           continue;
         }
-        if (error.code === 'EPIPE') readerWentAway = true;
+        if (error.code === 'EPIPE') exitStatus = dieOfSigpipe();
         return false;
       }
     }
@@ -82,12 +82,21 @@ function runTrevikoAtTheConsole() {
   }
 
   runTreviko({ read: read, write: write, borrowsOutput: true }).then(function (status) {
-    // The native program dies of SIGPIPE when its reader goes away. Node
-    // ignores that signal and cannot restore its default action, so the
-    // write fails instead; the exit status is the one a shell reports for
-    // death by SIGPIPE (128 + 13).
-    process.exitCode = readerWentAway ? 141 : status;
+    process.exitCode = exitStatus === null ? status : exitStatus;
   });
+}
+
+// The native program dies of SIGPIPE when the reader of its output has gone
+// away, and so does this one. Node ignores the signal; listening to it and
+// then no longer listening puts its default action back.
+function dieOfSigpipe() {
+  var ignore = function () {};
+  process.on('SIGPIPE', ignore);
+  process.removeListener('SIGPIPE', ignore);
+  process.kill(process.pid, 'SIGPIPE');
+  // Should the signal not end the process, the run ends with the status a
+  // shell reports for that death (128 + 13).
+  return 141;
 }
 
 // Node puts /dev/null, opened for reading and writing, in the place of a

@@ -89,18 +89,33 @@ test('an output that cannot be written ends the run with status 1 at once', asyn
   });
 });
 
-test('a reader that goes away ends the run as SIGPIPE ends the native one', () => {
-  // yes never stops; head stops reading after 1000 bytes.
-  const statuses = [NATIVE, WEB].map((program) => {
-    const result = spawnSync(
-      'bash',
-      ['-c', 'yes 3 | timeout 10 "$@" | head -c 1000 >/dev/null; echo "${PIPESTATUS[1]}"', 'bash', ...program],
-      { timeout: 20000 },
-    );
-    assert.equal(result.stderr.toString(), '');
-    return result.stdout.toString();
+// Feeds the program menu choices without end and stops reading its output
+// after 1000 bytes; resolves to how the program ended.
+function readerGoesAway([command, ...args]) {
+  return new Promise((resolve) => {
+    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    let errors = '';
+    child.stderr.on('data', (chunk) => (errors += chunk));
+    child.stdin.on('error', () => {});
+    const choices = Buffer.from('3\n'.repeat(1 << 14));
+    const feed = () => {
+      while (child.stdin.writable && child.stdin.write(choices));
+      if (child.stdin.writable) child.stdin.once('drain', feed);
+    };
+    feed();
+    let received = 0;
+    child.stdout.on('data', (chunk) => {
+      received += chunk.length;
+      if (received >= 1000) child.stdout.destroy();
+    });
+    child.on('close', (status, signal) => resolve({ status, signal, errors }));
   });
-  assert.deepEqual(statuses, ['141\n', '141\n']);
+}
+
+test('a reader that goes away ends the run by SIGPIPE, as natively', { timeout: 20000 }, async () => {
+  const native = await readerGoesAway(NATIVE);
+  assert.deepEqual(native, { status: null, signal: 'SIGPIPE', errors: '' });
+  assert.deepEqual(await readerGoesAway(WEB), native);
 });
 
 // A child on plain pipes, fed one answer at a time.
