@@ -84,36 +84,36 @@ function runTrevikoAtTheConsole() {
   runTreviko({ read: read, write: write, borrowsOutput: true }).then(function (status) {
     process.exitCode = exitStatus === null ? status : exitStatus;
   });
-}
 
-// The native program dies of SIGPIPE when the reader of its output has gone
-// away, and so does this one. Node ignores the signal; listening to it and
-// then no longer listening puts its default action back.
-function dieOfSigpipe() {
-  var ignore = function () {};
-  process.on('SIGPIPE', ignore);
-  process.removeListener('SIGPIPE', ignore);
-  process.kill(process.pid, 'SIGPIPE');
-  // Should the signal not end the process, the run ends with the status a
-  // shell reports for that death (128 + 13).
-  return 141;
-}
+  // The native program dies of SIGPIPE when the reader of its output has gone
+  // away, and so does this one. Node ignores the signal; listening to it and
+  // then no longer listening puts its default action back.
+  function dieOfSigpipe() {
+    var ignore = function () {};
+    process.on('SIGPIPE', ignore);
+    process.removeListener('SIGPIPE', ignore);
+    process.kill(process.pid, 'SIGPIPE');
+    // Should the signal not end the process, the run ends with the status a
+    // shell reports for that death (128 + 13).
+    return 141;
+  }
 
-// Node puts /dev/null, opened for reading and writing, in the place of a
-// standard descriptor that was closed when it started; a shell's redirection
-// to /dev/null opens it for writing only. Where /proc tells the two apart, a
-// closed standard output fails as the native program's writes to it do.
-function wasClosedAtStart(fs, fd) {
-  try {
-    var info = fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1');
-    var flags = parseInt(/^flags:\s*([0-7]+)/m.exec(info)[1], 8);
-    var O_ACCMODE = 3;
-    var O_RDWR = 2;
-    var opened = fs.fstatSync(fd);
-    return opened.isCharacterDevice() && opened.rdev === fs.statSync('/dev/null').rdev &&
-      (flags & O_ACCMODE) === O_RDWR;
-  } catch (error) {
-    return false;
+  // Node puts /dev/null, opened for reading and writing, in the place of a
+  // standard descriptor that was closed when it started; a shell's redirection
+  // to /dev/null opens it for writing only. Where /proc tells the two apart, a
+  // closed standard output fails as the native program's writes to it do.
+  function wasClosedAtStart(fs, fd) {
+    try {
+      var info = fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1');
+      var flags = parseInt(/^flags:\s*([0-7]+)/m.exec(info)[1], 8);
+      var O_ACCMODE = 3;
+      var O_RDWR = 2;
+      var opened = fs.fstatSync(fd);
+      return opened.isCharacterDevice() && opened.rdev === fs.statSync('/dev/null').rdev &&
+        (flags & O_ACCMODE) === O_RDWR;
+    } catch (error) {
+      return false;
+    }
   }
 }
 
