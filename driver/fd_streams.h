@@ -1,52 +1,37 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <streambuf>
+#include <string_view>
 
-#include "driver/input_buffer.h"
+#include "driver/buffered_streams.h"
 
 namespace treviko {
 
-inline constexpr std::size_t FD_BUFFER_SIZE = std::size_t{1} << 16;
-
-// Buffered output to a file descriptor. A write that fails (a closed
-// descriptor, a full disk) marks the buffer failed for good; every later
-// write and flush reports failure.
-class FdOutputBuffer final : public std::streambuf {
+// Buffered output to a file descriptor; a closed descriptor or a full disk
+// fails it.
+class FdOutputBuffer final : public BufferedOutput {
  public:
-  explicit FdOutputBuffer(int fd);
+  explicit FdOutputBuffer(int fd) : fd_(fd) {}
 
  protected:
-  std::streamsize xsputn(const char* text, std::streamsize size) override;
-  int_type overflow(int_type c) override;
-  int sync() override;
+  bool write_out(std::string_view bytes) override;
 
  private:
-  bool drain();
-
   int fd_;
-  bool failed_ = false;
-  std::array<char, FD_BUFFER_SIZE> buffer_{};
 };
 
-// Buffered input from a file descriptor whose refill first flushes the
-// output: whatever was written becomes visible exactly when the next read
-// would have to wait, and a scripted session that pipes its answers in
-// costs a few large writes rather than one per prompt. The end of input is
-// remembered, so one Ctrl-D at a terminal is enough.
-class FdInputBuffer final : public InputBuffer {
+// Buffered input from a file descriptor, flushing the output before each
+// read that may wait.
+class FdInputBuffer final : public BufferedInput {
  public:
-  FdInputBuffer(int fd, std::streambuf& flush_before_waiting);
+  FdInputBuffer(int fd, std::streambuf& flush_before_waiting) : BufferedInput(flush_before_waiting), fd_(fd) {}
 
  protected:
-  int_type underflow() override;
+  std::size_t read_in(char* into, std::size_t capacity) override;
 
  private:
   int fd_;
-  std::streambuf& flush_before_waiting_;
-  bool ended_ = false;
-  std::array<char, FD_BUFFER_SIZE> buffer_{};
 };
 
 }  // namespace treviko

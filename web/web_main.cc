@@ -6,13 +6,11 @@
 
 #include <emscripten.h>
 
-#include <array>
 #include <clocale>
-#include <cstring>
 #include <ctime>
-#include <streambuf>
+#include <string_view>
 
-#include "driver/input_buffer.h"
+#include "driver/buffered_streams.h"
 #include "driver/tutor.h"
 
 // The bodies of these two are JavaScript, laid out as JavaScript.
@@ -34,75 +32,25 @@ EM_JS(bool, treviko_write_output, (const char* bytes, int size), {
 namespace treviko {
 namespace {
 
-constexpr std::size_t HOST_BUFFER_SIZE = std::size_t{1} << 16;
-
-// Buffered output to the host. A failed write is final, as on a descriptor.
-class HostOutputBuffer final : public std::streambuf {
- public:
-  HostOutputBuffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-
+// Output handed to the host in large pieces.
+class HostOutputBuffer final : public BufferedOutput {
  protected:
-  std::streamsize xsputn(const char* text, std::streamsize size) override {
-    if (size <= epptr() - pptr()) {
-      std::memcpy(pptr(), text, static_cast<std::size_t>(size));
-      pbump(static_cast<int>(size));
-      return size;
-    }
-    return std::streambuf::xsputn(text, size);
+  bool write_out(std::string_view bytes) override {
+    return treviko_write_output(bytes.data(), static_cast<int>(bytes.size()));
   }
-
-  int_type overflow(int_type c) override {
-    if (!drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-
-  int sync() override { return drain() ? 0 : -1; }
-
- private:
-  bool drain() {
-    if (!failed_ && pptr() > pbase()) {
-      failed_ = !treviko_write_output(pbase(), static_cast<int>(pptr() - pbase()));
-    }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return !failed_;
-  }
-
-  bool failed_ = false;
-  std::array<char, HOST_BUFFER_SIZE> buffer_{};
 };
 
-// Buffered input from the host whose refill first passes on all the output
-// so far, so the host has shown every prompt before it is asked for more.
-class HostInputBuffer final : public InputBuffer {
+// Input from the host, which is asked only once all the output so far has
+// been passed on, so it has shown every prompt before it must answer.
+class HostInputBuffer final : public BufferedInput {
  public:
-  explicit HostInputBuffer(std::streambuf& flush_before_waiting) : flush_before_waiting_(flush_before_waiting) {
-    setg(buffer_.data(), buffer_.data(), buffer_.data());
-  }
+  using BufferedInput::BufferedInput;
 
  protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (ended_ || flush_before_waiting_.pubsync() != 0) {
-      ended_ = true;
-      return traits_type::eof();
-    }
-    const int got = treviko_read_input(buffer_.data(), static_cast<int>(buffer_.size()));
-    if (got <= 0) {
-      ended_ = true;
-      return traits_type::eof();
-    }
-    setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
-    return traits_type::to_int_type(*gptr());
+  std::size_t read_in(char* into, std::size_t capacity) override {
+    const int got = treviko_read_input(into, static_cast<int>(capacity));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
-
- private:
-  std::streambuf& flush_before_waiting_;
-  bool ended_ = false;
-  std::array<char, HOST_BUFFER_SIZE> buffer_{};
 };
 
 }  // namespace
