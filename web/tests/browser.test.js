@@ -9,7 +9,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { spawnSync } = require('node:child_process');
+const { runFrozen } = require('./frozen.js');
 const { SITE, serveSite, fileBase, launchBrowser, openPage, readRows } = require('./harness.js');
 const { render } = require('./screen.js');
 
@@ -22,11 +22,7 @@ const ROWS = 30;
 // the page's.
 function nativeOutput(lines) {
   const input = Buffer.from(lines.map((line) => `${line}\n`).join(''));
-  const result = spawnSync(process.env.TREVIKO_FAKETIME || 'faketime', ['-f', '2026-01-01 00:00:00', NATIVE], {
-    input,
-    env: { ...process.env, TZ: 'UTC' },
-    maxBuffer: 1 << 28,
-  });
+  const result = runFrozen([NATIVE], input);
   if (result.error) throw result.error;
   assert.equal(result.status, 0, result.stderr.toString());
   return result.stdout;

@@ -4,33 +4,18 @@
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-function required(name) {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-}
+const { required, frozen, runFrozen } = createRequire(import.meta.url)('./frozen.js');
 
 const SITE = required('TREVIKO_SITE');
 const WEB = [process.execPath, path.join(SITE, 'treviko.js')];
 const NATIVE = [required('TREVIKO_NATIVE')];
-// 2026-01-01 00:00:00 UTC. faketime also freezes the monotonic clock unless
-// told not to, and Node's timers would then never fire.
-const FROZEN = [required('TREVIKO_FAKETIME'), '-f', '2026-01-01 00:00:00'];
-const ENV = { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' };
-
 function run(program, input, stdout = 'pipe') {
-  const [command, ...args] = [...FROZEN, ...program];
-  const result = spawnSync(command, args, {
-    input,
-    env: ENV,
-    stdio: ['pipe', stdout, 'pipe'],
-    maxBuffer: 1 << 28,
-    timeout: 20000,
-  });
+  const result = runFrozen(program, input, stdout);
   return { output: result.stdout, status: result.status, errors: result.stderr.toString() };
 }
 
@@ -120,8 +105,8 @@ test('a reader that goes away ends the run by SIGPIPE, as natively', { timeout: 
 
 // A child on plain pipes, fed one answer at a time.
 function startWeb() {
-  const [command, ...args] = [...FROZEN, ...WEB];
-  const child = spawn(command, args, { env: ENV, stdio: ['pipe', 'pipe', 'pipe'] });
+  const { command, args, env } = frozen(WEB);
+  const child = spawn(command, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
   let received = Buffer.alloc(0);
   let waiting = null;
   child.stdout.on('data', (chunk) => {

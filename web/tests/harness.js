@@ -9,16 +9,9 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { chromium } = require('playwright-core');
 
-function required(name) {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-}
+const { required, FROZEN_MS } = require('./frozen.js');
 
 const SITE = path.resolve(required('TREVIKO_SITE'));
-
-// 2026-01-01 00:00:00 UTC, which the native program also sees under faketime.
-const FROZEN_MS = 1767225600000;
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',

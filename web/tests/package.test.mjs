@@ -3,21 +3,17 @@
 // run it, against the native program.
 
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-function required(name) {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-}
+const { required, runFrozen } = createRequire(import.meta.url)('./frozen.js');
 
 const SITE = required('TREVIKO_SITE');
 const NPM = required('TREVIKO_NPM');
-const FROZEN = [required('TREVIKO_FAKETIME'), '-f', '2026-01-01 00:00:00'];
 
 test('npm pack and install give a treviko command that runs the tutor', (t) => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-package-'));
@@ -40,11 +36,9 @@ test('npm pack and install give a treviko command that runs the tutor', (t) => {
 
   npm(['install', '--global', '--prefix', prefix, path.join(copy, packed.filename)], scratch);
   const input = '3\nx\n6\nqp q\nq\n7\n';
-  const env = { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' };
-  const [installed, native] = [path.join(prefix, 'bin', 'treviko'), required('TREVIKO_NATIVE')].map((program) => {
-    const [command, ...args] = [...FROZEN, program];
-    return spawnSync(command, args, { input, env, timeout: 20000 });
-  });
+  const [installed, native] = [path.join(prefix, 'bin', 'treviko'), required('TREVIKO_NATIVE')].map((program) =>
+    runFrozen([program], input),
+  );
   assert.equal(installed.stderr.toString(), '');
   assert.equal(installed.status, 0);
   assert.equal(native.status, 0);

@@ -2,29 +2,20 @@
 // page drives it, against the native program's transcript of the same input.
 
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 
-function required(name) {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-}
+const require = createRequire(import.meta.url);
+const { required, FROZEN_MS, runFrozen } = require('./frozen.js');
 
-const { runTreviko } = createRequire(import.meta.url)(path.join(required('TREVIKO_SITE'), 'treviko.js'));
+const { runTreviko } = require(path.join(required('TREVIKO_SITE'), 'treviko.js'));
 
-// 2026-01-01 00:00:00 UTC, for the module here and the native program.
-const FROZEN_MS = 1767225600000;
+// The module here sees the clock the native program sees under faketime.
 Date.now = () => FROZEN_MS;
 
 function nativeRun(input) {
-  const result = spawnSync(required('TREVIKO_FAKETIME'), ['-f', '2026-01-01 00:00:00', required('TREVIKO_NATIVE')], {
-    input,
-    env: { ...process.env, TZ: 'UTC' },
-    maxBuffer: 1 << 28,
-  });
+  const result = runFrozen([required('TREVIKO_NATIVE')], input);
   return { output: result.stdout, status: result.status };
 }
 
