@@ -24,6 +24,14 @@ struct LineBuffer {
   std::size_t capacity = 0;
 };
 
+struct Console;
+
+// Told of each tree drawing just before its lines are written, with the
+// tree in labelled bracket notation and the size of the drawing that
+// follows. A host that also shows the dialogue to assistive technology
+// uses it to put the tree there in words; the console program has none.
+using DrawingNote = void (*)(Console& console, std::string_view notation, std::size_t drawing_size);
+
 // The student's console: where answers come from and where the dialogue
 // goes. Tests put memory here; the program puts stdin and stdout.
 struct Console {
@@ -34,6 +42,7 @@ struct Console {
   // written and every read reports the end of input, so the run stops at
   // the next read instead of talking to a dead output.
   bool output_failed = false;
+  DrawingNote note_drawing = nullptr;
 };
 
 void write_text(Console& console, std::string_view text);

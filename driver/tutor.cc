@@ -73,12 +73,12 @@ MenuPass run_menu_pass(Session& session) {
 
 void print_menu(Console& console) { write_text(console, MENU); }
 
-int run_tutor(InputBuffer& in, std::streambuf& out) {
-  return run_tutor(in, out, static_cast<std::uint32_t>(std::time(nullptr)));
-}
+std::uint32_t clock_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed) {
-  Session session{.console = {in, out}};
+int run_tutor(InputBuffer& in, std::streambuf& out) { return run_tutor(in, out, clock_seed()); }
+
+int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed, DrawingNote note_drawing) {
+  Session session{.console = {.in = in, .out = out, .note_drawing = note_drawing}};
   seed_random(session.random, seed);
   write_text(session.console, BANNER);
   MenuPass pass = MenuPass::Again;

@@ -1,5 +1,6 @@
 #include "trees/binary_tree.h"
 
+#include <array>
 #include <string_view>
 
 namespace treviko {
@@ -17,10 +18,19 @@ constexpr auto BINARY_TREE = compile_drawing<BINARY_NODE_COUNT>(
     "                %c %c  %c %c  %c %c  %c %c\n");
 static_assert(BINARY_TREE.exact);
 
+// The same tree in bracket notation, and the node behind each of its marks:
+// each node, then its daughters 2n + 1 and 2n + 2 in turn.
+constexpr auto BRACKETS =
+    compile_drawing<BINARY_NODE_COUNT>("[%c [%c [%c %c %c] [%c %c %c]] [%c [%c %c %c] [%c %c %c]]]");
+static_assert(BRACKETS.exact);
+constexpr std::array<NodeIndex, BINARY_NODE_COUNT> BRACKETS_ORDER{0, 1, 3, 7, 8, 4, 9, 10, 2, 5, 11, 12, 6, 13, 14};
+
 }  // namespace
 
 void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
+  if (console.note_drawing != nullptr)
+    note_drawing(console, BRACKETS, labels_in(labels, BRACKETS_ORDER), BINARY_TREE.text.size());
   write_drawing(console, BINARY_TREE, labels);
 }
 

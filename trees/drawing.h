@@ -44,12 +44,31 @@ consteval Drawing<Length - 1 - Labels, Labels> compile_drawing(const char (&mark
   return drawing;
 }
 
-// Writes the drawing with labels[i] at its i-th mark.
+// The drawing's text with labels[i] at its i-th mark.
 template <std::size_t Size, std::size_t Labels>
-void write_drawing(Console& console, const Drawing<Size, Labels>& drawing, const std::array<char, Labels>& labels) {
+std::array<char, Size> fill_drawing(const Drawing<Size, Labels>& drawing, const std::array<char, Labels>& labels) {
   std::array<char, Size> filled = drawing.text;
   for (std::size_t i = 0; i < Labels; ++i) filled[drawing.label_at[i]] = labels[i];
+  return filled;
+}
+
+template <std::size_t Size, std::size_t Labels>
+void write_drawing(Console& console, const Drawing<Size, Labels>& drawing, const std::array<char, Labels>& labels) {
+  const std::array<char, Size> filled = fill_drawing(drawing, labels);
   write_text(console, {filled.data(), filled.size()});
+}
+
+// Tells the console's host, if it listens, of a drawing of drawing_size
+// bytes about to be written, with the tree in labelled bracket notation, the
+// linguist's linear form of a tree: a node with daughters is "[", its name,
+// then a space and each daughter in turn, left to right, then "]"; a leaf
+// is its name alone. The notation has its label marks like a drawing.
+template <std::size_t Size, std::size_t Labels>
+void note_drawing(Console& console, const Drawing<Size, Labels>& notation, const std::array<char, Labels>& labels,
+                  std::size_t drawing_size) {
+  if (console.note_drawing == nullptr || console.output_failed) return;
+  const std::array<char, Size> filled = fill_drawing(notation, labels);
+  console.note_drawing(console, {filled.data(), filled.size()}, drawing_size);
 }
 
 }  // namespace treviko

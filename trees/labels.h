@@ -25,4 +25,12 @@ inline std::string_view label_text(const NodeLabels& labels, NodeIndex node) {
 
 inline char label_of(const NodeLabels& labels, NodeIndex node) { return labels[static_cast<std::size_t>(node)]; }
 
+// The labels of the given nodes, in that order: what fills a text's marks.
+template <std::size_t Count>
+std::array<char, Count> labels_in(const NodeLabels& labels, const std::array<NodeIndex, Count>& order) {
+  std::array<char, Count> marks{};
+  for (std::size_t i = 0; i < Count; ++i) marks[i] = label_of(labels, order[i]);
+  return marks;
+}
+
 }  // namespace treviko

@@ -24,6 +24,12 @@ static_assert(PHRASE_TREE.exact);
 // The node behind each mark of the drawing, top line first.
 constexpr std::array<NodeIndex, PHRASE_NODE_COUNT> DRAWING_ORDER{9, 2, 8, 6, 1, 7, 5, 0, 3, 4};
 
+// The same tree in bracket notation, and the node behind each of its marks:
+// each phrase, then its head, its middle daughter and its right daughter.
+constexpr auto BRACKETS = compile_drawing<PHRASE_NODE_COUNT>("[%cp %c [%cp %c [%cp %c %c %cp] %cp] %cp]");
+static_assert(BRACKETS.exact);
+constexpr std::array<NodeIndex, PHRASE_NODE_COUNT> BRACKETS_ORDER{9, 2, 8, 1, 7, 0, 3, 4, 5, 6};
+
 }  // namespace
 
 void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
@@ -34,10 +40,10 @@ void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
 }
 
 void print_phrase_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
-  std::array<char, PHRASE_NODE_COUNT> marks{};
-  for (std::size_t i = 0; i < marks.size(); ++i) marks[i] = label_of(labels, DRAWING_ORDER[i]);
   write_text(console, drawing_lead(form));
-  write_drawing(console, PHRASE_TREE, marks);
+  if (console.note_drawing != nullptr)
+    note_drawing(console, BRACKETS, labels_in(labels, BRACKETS_ORDER), PHRASE_TREE.text.size());
+  write_drawing(console, PHRASE_TREE, labels_in(labels, DRAWING_ORDER));
 }
 
 }  // namespace treviko

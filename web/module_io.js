@@ -34,3 +34,13 @@ Module.trevikoWriteOutput = function (bytes, size) {
     return false;
   }
 };
+
+Module.trevikoNoteDrawing = function (notation, size, drawingSize) {
+  // The notation is letters, brackets and spaces: one byte a character.
+  var text = String.fromCharCode.apply(null, HEAPU8.subarray(notation, notation + size));
+  try {
+    Module.trevikoIo.drawing(text, drawingSize);
+  } catch (error) {
+    // What the host does with it is no concern of the tutor's.
+  }
+};

@@ -21,6 +21,14 @@
 //   io.borrowsOutput (optional): when true, bytes is a view of the module's
 //     memory, valid only until write returns; for a host that writes the
 //     bytes out at once, it saves a copy of every write.
+//   io.drawing(notation: string, size: number) (optional): called just
+//     before the tutor draws a tree. Everything written before the drawing
+//     has already gone to io.write, and the next size bytes written (in one
+//     write or several) are the drawing's seven lines, after the blank
+//     lines that lead it. notation is that tree in labelled bracket
+//     notation: "[x [m [t d z] [p s l]] [n [y a v] [k f i]]]" for the
+//     binary tree, "[tp t [bp b [ip i s op] kp] gp]" for the phrase tree,
+//     whose phrases are written with their p.
 //
 // Run by Node.js (node treviko.js, or as the npm package's bin) it is the
 // console program: standard input and output, the same bytes and exit
@@ -35,7 +43,8 @@ function runTreviko(io) {
       return createTreviko({ trevikoIo: io });
     })
     .then(function (instance) {
-      return instance.ccall('treviko_run', 'number', [], [], { async: true });
+      var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
+      return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
     });
 }
 

@@ -27,6 +27,12 @@ EM_JS(bool, treviko_write_output, (const char* bytes, int size), {
   return Module.trevikoWriteOutput(bytes, size);
 });
 
+// Tells the host that a tree drawing of drawing_size bytes comes next, with
+// the tree in bracket notation.
+EM_JS(void, treviko_note_drawing, (const char* notation, int size, int drawing_size), {
+  Module.trevikoNoteDrawing(notation, size, drawing_size);
+});
+
 // clang-format on
 
 namespace treviko {
@@ -53,6 +59,16 @@ class HostInputBuffer final : public BufferedInput {
   }
 };
 
+// The bytes before the drawing are handed over first, so that the host
+// knows where in the output the drawing begins.
+void note_drawing(Console& console, std::string_view notation, std::size_t drawing_size) {
+  if (console.out.pubsync() != 0) {
+    console.output_failed = true;
+    return;
+  }
+  treviko_note_drawing(notation.data(), static_cast<int>(notation.size()), static_cast<int>(drawing_size));
+}
+
 }  // namespace
 }  // namespace treviko
 
@@ -65,9 +81,11 @@ extern "C" std::size_t strftime_l(char* /*into*/, std::size_t /*capacity*/, cons
 }
 
 // One whole run; the glue makes a fresh module instance for each, so the
-// buffers start empty every time. Returns the exit status.
-extern "C" EMSCRIPTEN_KEEPALIVE int treviko_run() {
+// buffers start empty every time. A host that listens for the drawings
+// hears of each; for the others the output is flushed no more often than
+// the console program's. Returns the exit status.
+extern "C" EMSCRIPTEN_KEEPALIVE int treviko_run(int notes_drawings) {
   static treviko::HostOutputBuffer out;
   static treviko::HostInputBuffer in(out);
-  return treviko::run_tutor(in, out);
+  return treviko::run_tutor(in, out, treviko::clock_seed(), notes_drawings != 0 ? treviko::note_drawing : nullptr);
 }

@@ -21,21 +21,28 @@ function nativeRun(input) {
 
 // Runs the tutor on chunks of input, handing out one chunk a read, and keeps
 // every write as it came; also records the output so far at each read.
-async function pageRun(chunks) {
+// With listen, also keeps each drawing it hears of and how much had been
+// written by then.
+async function pageRun(chunks, { listen = false } = {}) {
   const writes = [];
   const outputAtReads = [];
+  const drawings = [];
+  let written = 0;
   let next = 0;
+  const drawing = (notation, size) => drawings.push({ notation, at: written, size });
   const status = await runTreviko({
+    ...(listen ? { drawing } : {}),
     read: async () => {
       outputAtReads.push(Buffer.concat(writes).toString('latin1'));
       return next < chunks.length ? chunks[next++] : new Uint8Array(0);
     },
     write: (bytes) => {
       writes.push(bytes);
+      written += bytes.length;
       return true;
     },
   });
-  return { output: Buffer.concat(writes), status, outputAtReads };
+  return { output: Buffer.concat(writes), status, outputAtReads, drawings };
 }
 
 const SESSION = '1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n';
@@ -70,6 +77,25 @@ test('each read comes after the prompt it answers has been written', async () =>
   assert.equal(page.outputAtReads.length, lines.length);
   for (const output of page.outputAtReads) {
     assert.ok(/(Please make your choice \(1-7\):  |which node\(s\)\?\n)$/.test(output), output.slice(-200));
+  }
+});
+
+// A drawing's names of nodes, whether drawn or in brackets: the letters
+// with their p, without branches or brackets.
+const nodeNames = (text) => text.replace(/[[\]/\\|]/g, ' ').split(/\s+/).filter(Boolean).sort();
+
+test('a host that listens hears of each tree drawing where it stands', async () => {
+  const page = await pageRun([bytes(SESSION)], { listen: true });
+  const { drawings } = page;
+  assert.ok(page.output.equals(nativeRun(SESSION).output), 'listening changes nothing written');
+  // Two drawings for each of dominance, c-command and government; one for sister.
+  assert.equal(drawings.length, 7);
+  for (const { notation, at, size } of drawings) {
+    const drawing = page.output.subarray(at, at + size).toString('latin1');
+    assert.match(drawing, /^ {16}[^\n]*\n(?:[^\n]*\n){6}$/, `seven lines at ${at}`);
+    assert.match(page.output.subarray(0, at).toString('latin1'), /\n$/, 'the drawing starts a line');
+    assert.match(notation, /^\[[a-z] \[|^\[[a-z]p [a-z] \[/);
+    assert.deepEqual(nodeNames(notation), nodeNames(drawing), notation);
   }
 });
 
