@@ -2,8 +2,11 @@
 // it: through pipes, with its clock frozen so that its labels are known.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "testing/dialogue.h"
 #include "testing/program.h"
@@ -21,11 +24,30 @@ constexpr bool UNDER_ADDRESS_SANITIZER = false;
 
 // 2026-01-01 00:00:00 UTC.
 constexpr std::uint32_t FROZEN_SECONDS = 1767225600;
-const ChildOptions FROZEN_CLOCK{.wrapper = {"faketime", "-f", "2026-01-01 00:00:00"}};
+
+// The clock frozen by preloading libfaketime, its date read in the zone TZ
+// names. GCC's address sanitizer, a shared runtime, refuses to start a
+// program whose first library is another preloaded one. The order does not
+// matter here: libfaketime defines no allocation function, and where both
+// wrap a function (the clocks, poll, stat) each hands the call on to the
+// next library.
+ChildOptions frozen_clock() {
+  std::vector<std::string> environment = {"LD_PRELOAD=" TREVIKO_LIBFAKETIME, "FAKETIME=2026-01-01 00:00:00", "TZ=UTC"};
+  if (UNDER_ADDRESS_SANITIZER) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (options != nullptr ? options + std::string(":") : "") +
+                          "verify_asan_link_order=0");
+  }
+  return {.environment = environment};
+}
+const ChildOptions FROZEN_CLOCK = frozen_clock();
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(program_exists("faketime")) << "faketime is missing: run tools/bootstrap"; }
+  void SetUp() override {
+    ASSERT_EQ(::access(TREVIKO_LIBFAKETIME, R_OK), 0)
+        << TREVIKO_LIBFAKETIME << " is missing: install Debian's package libfaketime (tools/bootstrap does)";
+  }
 };
 
 TEST_F(ProgramTest, SeedsFromTheClockAndMatchesAReplay) {

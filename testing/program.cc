@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,22 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
+// This process's environment with the entries given added, each replacing
+// any entry of the same name.
+std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view inherited = *entry;
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& added) {
+      return added.starts_with(name) && added.size() > name.size() && added[name.size()] == '=';
+    });
+    if (!replaced) environment.emplace_back(inherited);
+  }
+  environment.insert(environment.end(), extra.begin(), extra.end());
+  return environment;
+}
+
 }  // namespace
 
 Child start_program(const ChildOptions& options) {
@@ -50,11 +67,12 @@ Child start_program(const ChildOptions& options) {
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   }
 
-  std::vector<std::string> words = options.wrapper;
-  words.emplace_back(TREVIKO_PROGRAM);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::string program = TREVIKO_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> environment = child_environment(options.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   // The tests write to children that may have ended; the children keep the
   // default action, as they would under a shell.
@@ -67,10 +85,8 @@ Child start_program(const ChildOptions& options) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  // A faked clock is read in the zone the wrapper is told about.
-  ::setenv("TZ", "UTC", 1);
   Child child;
-  if (::posix_spawnp(&child.pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) std::abort();
+  if (::posix_spawn(&child.pid, argv[0], &actions, &attributes, argv, envp.data()) != 0) std::abort();
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
 
@@ -162,10 +178,6 @@ std::string shell_output(const std::string& command) {
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
   ::pclose(pipe);
   return output;
-}
-
-bool program_exists(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace treviko::transcripts

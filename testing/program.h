@@ -18,8 +18,9 @@ struct Child {
 };
 
 struct ChildOptions {
-  // Put before the program on the command line, such as a clock faker.
-  std::vector<std::string> wrapper{};
+  // NAME=value entries added to the child's environment, or replacing this
+  // process's value of NAME there.
+  std::vector<std::string> environment{};
   // A file for the child's standard output instead of a pipe.
   std::string output_file{};
   // Start the child with its standard output closed.
@@ -46,7 +47,5 @@ int wait_for_exit(Child& child, int timeout_ms = 20000, long* peak_kib = nullptr
 
 // Runs a shell command line and returns what it wrote to standard output.
 std::string shell_output(const std::string& command);
-
-bool program_exists(const std::string& name);
 
 }  // namespace treviko::transcripts
