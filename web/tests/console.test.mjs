@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-const { required, frozen, runFrozen } = createRequire(import.meta.url)('./frozen.js');
+const { required, spawnFrozen, runFrozen } = createRequire(import.meta.url)('./frozen.js');
 
 const SITE = required('TREVIKO_SITE');
 const WEB = [process.execPath, path.join(SITE, 'treviko.js')];
@@ -105,8 +105,7 @@ test('a reader that goes away ends the run by SIGPIPE, as natively', { timeout: 
 
 // A child on plain pipes, fed one answer at a time.
 function startWeb() {
-  const { command, args, env } = frozen(WEB);
-  const child = spawn(command, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+  const child = spawnFrozen(WEB, { stdio: ['pipe', 'pipe', 'pipe'] });
   let received = Buffer.alloc(0);
   let waiting = null;
   child.stdout.on('data', (chunk) => {

@@ -4,7 +4,9 @@
 // trees.
 'use strict';
 
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 
 function required(name) {
   const value = process.env[name];
@@ -14,28 +16,62 @@ function required(name) {
 
 // 2026-01-01 00:00:00 UTC.
 const FROZEN_MS = 1767225600000;
-// faketime also freezes the monotonic clock unless told not to, and Node's
-// timers would then never fire.
-const FROZEN_ENV = { ...process.env, TZ: 'UTC', FAKETIME_DONT_FAKE_MONOTONIC: '1' };
+
+// The clock is frozen by preloading Debian's libfaketime. It would freeze
+// the monotonic clock too, and Node's timers would then never fire.
+function frozenEnv() {
+  const library = required('TREVIKO_LIBFAKETIME');
+  if (!fs.existsSync(library)) {
+    throw new Error(`${library} is missing: install Debian's package libfaketime (tools/bootstrap does)`);
+  }
+  return {
+    ...process.env,
+    TZ: 'UTC',
+    LD_PRELOAD: library,
+    FAKETIME: '2026-01-01 00:00:00',
+    FAKETIME_DONT_FAKE_MONOTONIC: '1',
+  };
+}
+
+// Preloaded into Node.js, the library leaves a semaphore and a shared memory
+// object named with the process id behind in /dev/shm; they would pile up
+// run after run. Called once the child has ended.
+function removeLeftovers(pid) {
+  if (!pid) return;
+  for (const name of [`sem.faketime_sem_${pid}`, `faketime_shm_${pid}`]) {
+    fs.rmSync(path.join('/dev/shm', name), { force: true });
+  }
+}
 
 // The command line and environment that run program (an array: the command
-// and its arguments) with the clock frozen.
-function frozen(program) {
-  const [command, ...args] = [required('TREVIKO_FAKETIME'), '-f', '2026-01-01 00:00:00', ...program];
-  return { command, args, env: FROZEN_ENV };
+// and its arguments) with the clock frozen. Whoever starts it calls
+// removeLeftovers with its process id once it has ended; spawnFrozen and
+// runFrozen do.
+function frozen([command, ...args]) {
+  return { command, args, env: frozenEnv() };
+}
+
+// program started with the clock frozen; options as child_process.spawn's.
+function spawnFrozen(program, options = {}) {
+  const { command, args, env } = frozen(program);
+  const child = spawn(command, args, { ...options, env });
+  child.on('exit', () => removeLeftovers(child.pid));
+  return child;
 }
 
 // One whole run of program on input; standard output may go to a file
 // descriptor instead of the pipe.
 function runFrozen(program, input, stdout = 'pipe') {
   const { command, args, env } = frozen(program);
-  return spawnSync(command, args, {
+  const result = spawnSync(command, args, {
     input,
     env,
     stdio: ['pipe', stdout, 'pipe'],
     maxBuffer: 1 << 28,
     timeout: 20000,
   });
+  removeLeftovers(result.pid);
+  return result;
 }
 
-module.exports = { required, FROZEN_MS, frozen, runFrozen };
+module.exports = { required, FROZEN_MS, frozen, spawnFrozen, runFrozen, removeLeftovers };

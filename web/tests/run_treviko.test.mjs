@@ -11,7 +11,7 @@ const { required, FROZEN_MS, runFrozen } = require('./frozen.js');
 
 const { runTreviko } = require(path.join(required('TREVIKO_SITE'), 'treviko.js'));
 
-// The module here sees the clock the native program sees under faketime.
+// The module here sees the clock the native program sees under libfaketime.
 Date.now = () => FROZEN_MS;
 
 function nativeRun(input) {
