@@ -4,8 +4,8 @@
 //   make_script [ENTRIES [SEED]] > script.txt
 //
 // The right answers fit a run seeded with SEED (by default 1767225600,
-// 2026-01-01 00:00:00 UTC), such as one under
-// TZ=UTC faketime -f '2026-01-01 00:00:00'.
+// 2026-01-01 00:00:00 UTC), such as one with libfaketime preloaded and
+// TZ=UTC FAKETIME='2026-01-01 00:00:00'.
 
 #include <cstdio>
 #include <cstdlib>
