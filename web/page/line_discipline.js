@@ -302,7 +302,12 @@
       return { before, after: after.join('') };
     }
 
-    return { type, output };
+    // The line typed so far and not yet sent.
+    function pending() {
+      return entryText.join('');
+    }
+
+    return { type, output, pending };
   }
 
   const api = { createLineDiscipline, columnsOf, END_OF_INPUT };

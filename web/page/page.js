@@ -1,22 +1,15 @@
-// The page around the tutor: a terminal drawn by xterm.js, the cooked-mode
-// line discipline between the keyboard and the tutor, and the status line
-// that says when a session has ended.
+// The page around the tutor: which view of the session is on show (the
+// terminal at a wide screen with a mouse, the plain view elsewhere, or as
+// the address's #plain or #terminal says), the one control that switches
+// between them, the status line, and starting a new session. The page
+// keeps nothing: no cookies, no storage.
 (function () {
   'use strict';
 
-  const COLS = 80;
-  const ROWS = 30;
-  // The tutor gets at most this many bytes a read, so the output it makes
-  // before it asks again stays small enough for the screen to keep up.
-  const READ_LIMIT = 4096;
-  // A long paste is worked through in slices this long, a task each, so the
-  // page goes on answering meanwhile.
-  const TYPED_SLICE = 1 << 16;
-
   const status = document.getElementById('status');
   const restart = document.getElementById('restart');
-  const screenReader = document.getElementById('screen-reader');
-  const container = document.getElementById('terminal');
+  const plainChoice = document.getElementById('plain-choice');
+  const views = document.querySelectorAll('.view');
 
   function say(text, problem) {
     status.textContent = text;
@@ -25,8 +18,8 @@
 
   function cannotRun(text) {
     say(text, true);
-    container.hidden = true;
-    screenReader.disabled = true;
+    for (const view of views) view.hidden = true;
+    plainChoice.disabled = true;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -36,8 +29,13 @@
     );
     return;
   }
-  if (typeof Terminal !== 'function' || typeof TrevikoLineDiscipline !== 'object') {
-    cannotRun('The terminal could not be loaded: xterm.js or line_discipline.js is missing from this folder.');
+  if (
+    typeof TrevikoLineDiscipline !== 'object' ||
+    typeof TrevikoSession !== 'object' ||
+    typeof TrevikoPlainView !== 'object' ||
+    typeof TrevikoTerminalView !== 'object'
+  ) {
+    cannotRun('The page could not be loaded: one of its scripts is missing from this folder.');
     return;
   }
   if (typeof runTreviko !== 'function') {
@@ -45,166 +43,87 @@
     return;
   }
 
-  const { createLineDiscipline, END_OF_INPUT } = TrevikoLineDiscipline;
+  let active = null;
 
-  const term = new Terminal({
-    cols: COLS,
-    rows: ROWS,
-    tabStopWidth: 8,
-    convertEol: true,
-    scrollback: 1000,
-    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-    fontSize: 15,
-    theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
+  const sessions = TrevikoSession.createSessions(runTreviko, {
+    onEnded(error) {
+      if (error) {
+        say(`The tutor could not start in this browser (${error.message || error}).`, true);
+        return;
+      }
+      say('This session has ended. Press Enter, or the button, to start a new one.');
+      restart.hidden = false;
+    },
   });
-  term.open(container);
-  // Tab types a tab, as at a terminal; Shift+Tab, which sends nothing the
-  // tutor could use, moves the focus out of the terminal instead.
-  term.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && event.shiftKey));
 
-  // One run of the tutor and what stands between it and the screen.
-  let session = null;
+  const host = {
+    send: (chunk) => sessions.send(chunk),
+    get ended() {
+      return sessions.ended;
+    },
+    restart: () => startSession(),
+  };
 
-  function newSession() {
-    return {
-      line: createLineDiscipline({ cols: COLS }),
-      input: [], // byte arrays and END_OF_INPUT, oldest first
-      typed: [], // reports of the terminal not yet worked through
-      typing: false,
-      waiting: null, // the pending read's resolve
-      drawn: Promise.resolve(), // settles once the screen shows all so far
-      ended: false,
-    };
+  const byId = (id) => document.getElementById(id);
+  const plain = TrevikoPlainView.createPlainView({
+    element: byId('plain-view'),
+    log: byId('plain-log'),
+    form: byId('answer-form'),
+    field: byId('answer'),
+    endInput: byId('end-input'),
+    host,
+  });
+  const terminal = TrevikoTerminalView.createTerminalView({
+    element: byId('terminal-view'),
+    container: byId('terminal'),
+    log: byId('terminal-log'),
+    template: byId('terminal-files'),
+    host,
+  });
+
+  function sayRunning() {
+    say(`A session is running; ${active.statusHint}.`);
   }
 
-  function draw(current, data) {
-    current.drawn = new Promise((resolve) => term.write(data, resolve));
-  }
-
-  function write(current, bytes) {
-    if (current !== session) return false;
-    const around = current.line.output(bytes);
-    if (around.before) draw(current, around.before);
-    draw(current, bytes);
-    if (around.after) draw(current, around.after);
-    return true;
-  }
-
-  function deliver(current) {
-    if (!current.waiting || current.input.length === 0) return;
-    let chunk = current.input[0];
-    if (chunk !== END_OF_INPUT && chunk.length > READ_LIMIT) {
-      current.input[0] = chunk.subarray(READ_LIMIT);
-      chunk = chunk.subarray(0, READ_LIMIT);
-    } else {
-      current.input.shift();
-    }
-    const resolve = current.waiting;
-    current.waiting = null;
-    resolve(chunk === END_OF_INPUT ? new Uint8Array(0) : chunk);
-  }
-
-  async function read(current) {
-    // The screen first catches up with everything written so far, so a
-    // flood of output waits in the tutor rather than piling up here.
-    for (let seen = null; seen !== current.drawn;) {
-      seen = current.drawn;
-      await seen;
-    }
-    return new Promise((resolve) => {
-      current.waiting = resolve;
-      deliver(current);
+  function show(next) {
+    if (next === active) return;
+    const draft = active ? active.hide() : '';
+    active = next;
+    plainChoice.checked = next === plain;
+    sessions.showIn(next, draft).catch((error) => {
+      if (active !== terminal) return;
+      show(plain);
+      say(`The terminal could not be loaded (${error.message}); this is the plain view.`, true);
     });
+    if (!sessions.ended) sayRunning();
   }
 
-  // Where the slice of a long report that starts at `start` ends: after a
-  // line end if there is one, never inside a character or an escape
-  // sequence.
-  function sliceEnd(data, start) {
-    if (data.length - start <= TYPED_SLICE) return data.length;
-    let end = start + TYPED_SLICE;
-    const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
-    if (lineEnd >= start) {
-      end = lineEnd + 1;
-      if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
-      return end;
-    }
-    const code = data.charCodeAt(end - 1);
-    if (code >= 0xd800 && code < 0xdc00) end -= 1;
-    const escape = data.lastIndexOf('\x1b', end - 1);
-    if (escape > start && end - escape < 64) end = escape;
-    return end;
-  }
-
-  function workThroughTyped(current) {
-    if (current !== session || current.ended) return;
-    const report = current.typed[0];
-    const end = sliceEnd(report.data, report.start);
-    const result = current.line.type(report.data.slice(report.start, end));
-    report.start = end;
-    if (report.start >= report.data.length) current.typed.shift();
-    if (result.echo) draw(current, result.echo);
-    for (const chunk of result.sent) current.input.push(chunk);
-    deliver(current);
-    if (current.typed.length > 0) setTimeout(() => workThroughTyped(current), 0);
-    else current.typing = false;
-  }
-
-  function typeIn(current, data) {
-    current.typed.push({ data, start: 0 });
-    if (current.typing) return;
-    current.typing = true;
-    workThroughTyped(current);
-  }
-
-  function ended(current) {
-    if (current !== session) return;
-    current.ended = true;
-    say('This session has ended. Press Enter, or the button, to start a new one.');
-    restart.hidden = false;
-  }
-
-  function failed(current, error) {
-    if (current !== session) return;
-    current.ended = true;
-    say(`The tutor could not start in this browser (${error && error.message ? error.message : error}).`, true);
-  }
-
-  function start() {
-    term.reset();
-    const current = newSession();
-    session = current;
+  function startSession() {
     restart.hidden = true;
-    say('A session is running; Ctrl-D on an empty line ends it.');
-    const io = {
-      read: () => read(current),
-      write: (bytes) => write(current, bytes),
-    };
-    Promise.resolve()
-      .then(() => runTreviko(io))
-      .then(
-        () => ended(current),
-        (error) => failed(current, error),
-      );
+    sessions.start();
+    sessions.showIn(active, '').catch(() => {});
+    sayRunning();
+    active.focus();
   }
 
-  term.onData((data) => {
-    if (session.ended) {
-      if (data.includes('\r')) start();
-      return;
+  // A narrow screen, or one with no mouse, gets the plain view: an 80-column
+  // terminal needs about 800 CSS pixels, and a soft keyboard works best with
+  // a text field of the page's own.
+  function chosenView() {
+    if (location.hash === '#plain') return plain;
+    if (location.hash === '#terminal') return terminal;
+    return matchMedia('(min-width: 50rem) and (pointer: fine)').matches ? terminal : plain;
+  }
+
+  plainChoice.addEventListener('change', () => show(plainChoice.checked ? plain : terminal));
+  window.addEventListener('hashchange', () => {
+    if (location.hash === '#plain' || location.hash === '#terminal') {
+      show(chosenView());
+      active.focus();
     }
-    typeIn(session, data);
   });
+  restart.addEventListener('click', startSession);
 
-  restart.addEventListener('click', () => {
-    start();
-    term.focus();
-  });
-
-  screenReader.addEventListener('change', () => {
-    term.options.screenReaderMode = screenReader.checked;
-  });
-
-  start();
-  term.focus();
+  show(chosenView());
+  startSession();
 })();

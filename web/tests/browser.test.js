@@ -221,13 +221,15 @@ for (const origin of ['file', 'http']) {
   });
 }
 
-test('the screen-reader control and Shift+Tab out of the terminal', async () => {
+test('the switch of view and Shift+Tab out of the terminal', async () => {
   const { context, page } = await openPage(browser, `${server.base}index.html`);
   await expectScreen(page, firstScreen, 'the banner and the menu');
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen-reader');
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'plain-choice');
   await page.keyboard.press('Space');
-  await page.waitForSelector('.xterm-accessibility');
+  await page.waitForSelector('#plain-log', { state: 'visible' });
+  await page.keyboard.press('Space');
+  await expectScreen(page, firstScreen, 'the terminal again, as it was');
   await page.keyboard.press('Tab');
   await page.keyboard.type('3');
   await page.keyboard.press('Enter');

@@ -1,0 +1,107 @@
+// The plain view of a session: the transcript as text in the page, in a live
+// region a screen reader reads as output arrives, and a native text field
+// for the answer line, which every soft keyboard, dictation and screen
+// reader already knows how to fill. What the field sends goes through the
+// same cooked mode as a terminal's keys, so the tutor gets the same bytes.
+(function (root) {
+  'use strict';
+
+  const { createLineDiscipline, END_OF_INPUT } = root.TrevikoLineDiscipline;
+  const { createTranscriptLog } = root.TrevikoTranscriptLog;
+
+  const LINE_END = /[\r\n]/;
+
+  // host: { send(chunk) -> boolean, ended: boolean, restart() }
+  function createPlainView({ element, log, form, field, endInput, host }) {
+    const transcript = createTranscriptLog(log);
+    // Only its filtering counts here: a line handed to it whole comes back
+    // as what a terminal would send for it, and nothing stays behind.
+    const cooked = createLineDiscipline({ cols: 80 });
+    const decoder = new TextDecoder();
+    let shown = false;
+
+    function inView() {
+      // The latest question is the end of the log, just above the form.
+      form.scrollIntoView({ block: 'nearest' });
+    }
+
+    // Settles once the page has drawn what was appended, so that the tutor
+    // waits for the page rather than the page for the tutor.
+    function drawn() {
+      return new Promise((resolve) =>
+        setTimeout(() => {
+          if (shown) inView();
+          resolve();
+        }, 0),
+      );
+    }
+
+    // Sends what a terminal would for these keys or this paste, each line
+    // echoed where it was typed.
+    function sendKeys(data) {
+      if (host.ended) return;
+      for (const chunk of cooked.type(data).sent) {
+        if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
+        host.send(chunk);
+      }
+    }
+
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      const line = field.value;
+      field.value = '';
+      if (host.ended) host.restart();
+      else sendKeys(`${line}\r`);
+    });
+
+    // End input is Ctrl-D on an empty line: a line begun goes first, whole.
+    endInput.addEventListener('click', () => {
+      const line = field.value;
+      field.value = '';
+      sendKeys(line === '' ? '\x04' : `${line}\x04\x04`);
+      field.focus();
+    });
+
+    // A text field drops the line ends of a paste: a paste of several lines
+    // answers as many questions, and what follows its last line end stays in
+    // the field, as it would on a terminal's line.
+    field.addEventListener('paste', (event) => {
+      const data = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      if (!LINE_END.test(data)) return;
+      event.preventDefault();
+      const value = field.value;
+      const before = value.slice(0, field.selectionStart) + data;
+      const cut = Math.max(before.lastIndexOf('\n'), before.lastIndexOf('\r')) + 1;
+      field.value = before.slice(cut) + value.slice(field.selectionEnd);
+      field.setSelectionRange(before.length - cut, before.length - cut);
+      sendKeys(before.slice(0, cut));
+    });
+
+    function show(entries, draft) {
+      shown = true;
+      element.hidden = false;
+      transcript.clear();
+      for (const entry of entries) transcript.entry(entry);
+      field.value = draft;
+      return drawn();
+    }
+
+    function output(entry) {
+      transcript.entry(entry);
+      return drawn();
+    }
+
+    // Takes the view off the page; returns the line begun in it.
+    function hide() {
+      shown = false;
+      element.hidden = true;
+      const draft = field.value;
+      field.value = '';
+      return draft;
+    }
+
+    return { show, output, hide, focus: () => field.focus(), statusHint: 'End input ends it' };
+  }
+
+  root.TrevikoPlainView = { createPlainView };
+})(this);

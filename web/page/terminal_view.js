@@ -1,0 +1,259 @@
+// The terminal view of a session: an 80-column terminal drawn by xterm.js,
+// which this view loads the first time it is shown, and the cooked-mode line
+// discipline between the keyboard and the tutor. Beside the terminal, out of
+// sight, the same transcript as text for assistive technology, each tree in
+// bracket notation where its drawing stands; the terminal's own rows are
+// hidden from assistive technology, and would read a drawing as a run of
+// letters and slashes.
+(function (root) {
+  'use strict';
+
+  const { createLineDiscipline } = root.TrevikoLineDiscipline;
+  const { createTranscriptLog } = root.TrevikoTranscriptLog;
+
+  const COLS = 80;
+  const ROWS = 30;
+  // A long paste is worked through in slices this long, a task each, so the
+  // page goes on answering meanwhile.
+  const TYPED_SLICE = 1 << 16;
+  const DEL = '\x7f';
+
+  // Makes live the files of a <template>, in order, each script loaded (or
+  // run) before the next: a page that never shows the terminal loads none.
+  async function loadTemplate(template) {
+    for (const inert of template.content.children) {
+      const tag = inert.tagName.toLowerCase();
+      let live = null;
+      if (tag === 'link') {
+        live = document.createElement('link');
+        live.rel = 'stylesheet';
+        live.href = inert.getAttribute('href');
+      } else if (tag === 'style') {
+        live = document.createElement('style');
+        live.textContent = inert.textContent;
+      } else if (tag === 'script') {
+        live = document.createElement('script');
+        if (inert.hasAttribute('src')) live.src = inert.getAttribute('src');
+        else live.textContent = inert.textContent;
+      } else {
+        continue;
+      }
+      if (live.tagName === 'STYLE' || (tag === 'script' && !live.src)) {
+        document.head.appendChild(live);
+        continue;
+      }
+      await new Promise((resolve, reject) => {
+        live.addEventListener('load', resolve, { once: true });
+        live.addEventListener('error', () => reject(new Error(`${inert.getAttribute('href') || inert.getAttribute('src')} is missing`)), { once: true });
+        document.head.appendChild(live);
+      });
+    }
+  }
+
+  // Where the slice of a long report that starts at `start` ends: after a
+  // line end if there is one, never inside a character or an escape
+  // sequence.
+  function sliceEnd(data, start) {
+    if (data.length - start <= TYPED_SLICE) return data.length;
+    let end = start + TYPED_SLICE;
+    const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
+    if (lineEnd >= start) {
+      end = lineEnd + 1;
+      if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
+      return end;
+    }
+    const code = data.charCodeAt(end - 1);
+    if (code >= 0xd800 && code < 0xdc00) end -= 1;
+    const escape = data.lastIndexOf('\x1b', end - 1);
+    if (escape > start && end - escape < 64) end = escape;
+    return end;
+  }
+
+  // host: { send(chunk) -> boolean, ended: boolean, restart() }
+  function createTerminalView({ element, container, log, template, host }) {
+    const transcript = createTranscriptLog(log);
+    const decoder = new TextDecoder();
+    let term = null;
+    let loading = null;
+    let ready = Promise.resolve();
+    let shown = false;
+    let line = createLineDiscipline({ cols: COLS });
+    let typed = []; // reports of the terminal not yet worked through
+    let typing = false;
+    let lastDrawn = Promise.resolve();
+
+    function draw(data) {
+      if (data === '' || data.length === 0) return;
+      lastDrawn = new Promise((resolve) => term.write(data, resolve));
+    }
+
+    function drawOutput(entry) {
+      const around = line.output(entry.bytes);
+      draw(around.before);
+      draw(entry.bytes);
+      draw(around.after);
+      transcript.entry(entry);
+      return lastDrawn;
+    }
+
+    function workThroughTyped() {
+      const report = typed[0];
+      const end = sliceEnd(report.data, report.start);
+      const result = line.type(report.data.slice(report.start, end));
+      report.start = end;
+      if (report.start >= report.data.length) typed.shift();
+      draw(result.echo);
+      for (const chunk of result.sent) {
+        if (chunk !== null) transcript.typed(decoder.decode(chunk));
+        host.send(chunk);
+      }
+    }
+
+    function workThroughLater() {
+      if (shown && typed.length > 0) workThroughTyped();
+      if (shown && typed.length > 0) setTimeout(workThroughLater, 0);
+      else typing = false;
+    }
+
+    function typeIn(data) {
+      typed.push({ data, start: 0 });
+      if (typing) return;
+      typing = true;
+      workThroughLater();
+    }
+
+    // Soft keyboards. xterm.js turns a keydown into input, and text that
+    // comes with no key (a suggestion, dictation, a committed composition)
+    // through its input and composition events; but it ignores an
+    // `input` of type deleteContentBackward, which is how a soft keyboard's
+    // Backspace often arrives, with no key event or only a keydown of
+    // keyCode 229. Such an erasure is one Backspace here, once: xterm.js's
+    // own comparison of its textarea (after a keydown of 229) sends one only
+    // when there was text in it to erase.
+    function catchSoftBackspace(textarea) {
+      let keyDown = false;
+      let textBefore = '';
+      let erased = false;
+      textarea.addEventListener('keydown', () => {
+        keyDown = true;
+        erased = false;
+      }, true);
+      textarea.addEventListener('keyup', () => {
+        keyDown = false;
+      }, true);
+      const erase = () => {
+        erased = true;
+        if (!host.ended) typeIn(DEL);
+      };
+      textarea.addEventListener('beforeinput', (event) => {
+        erased = false;
+        textBefore = textarea.value;
+        if (event.inputType !== 'deleteContentBackward') return;
+        if (!keyDown || textBefore === '') {
+          event.preventDefault();
+          erase();
+        }
+      }, true);
+      textarea.addEventListener('input', (event) => {
+        if (event.inputType !== 'deleteContentBackward') return;
+        if (erased) {
+          erased = false;
+          return;
+        }
+        if (!keyDown || textarea.value === textBefore) erase();
+      }, true);
+    }
+
+    function createTerminal() {
+      if (typeof Terminal !== 'function') throw new Error('xterm.js is missing from this folder');
+      term = new Terminal({
+        cols: COLS,
+        rows: ROWS,
+        tabStopWidth: 8,
+        convertEol: true,
+        scrollback: 1000,
+        fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
+        fontSize: 15,
+        theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
+      });
+      term.open(container);
+      term.textarea.setAttribute(
+        'aria-label',
+        'Terminal input. With a screen reader or on a small screen, choose the plain view, the first control on this page.',
+      );
+      // Tab types a tab, as at a terminal; Shift+Tab, which sends nothing
+      // the tutor could use, moves the focus out of the terminal instead, and
+      // so does Tab once the session has ended, towards the button that
+      // starts a new one.
+      term.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && (event.shiftKey || host.ended)));
+      term.onData((data) => {
+        if (!shown) return;
+        if (host.ended) {
+          if (data.includes('\r')) host.restart();
+          return;
+        }
+        typeIn(data);
+      });
+      catchSoftBackspace(term.textarea);
+    }
+
+    function redraw(entries, draft) {
+      term.reset();
+      line = createLineDiscipline({ cols: COLS });
+      typed = [];
+      transcript.clear();
+      lastDrawn = Promise.resolve();
+      for (const entry of entries) {
+        if (entry.kind === 'typed') {
+          // A line sent without its end (Ctrl-D) leaves nothing begun.
+          const ended = /[\r\n]$/.test(entry.text);
+          draw(line.type(ended ? entry.text : `${entry.text}\x04`).echo);
+          transcript.typed(entry.text);
+        } else {
+          drawOutput(entry);
+        }
+      }
+      if (draft !== '') draw(line.type(draft).echo);
+      return lastDrawn;
+    }
+
+    function show(entries, draft) {
+      shown = true;
+      element.hidden = false;
+      if (term) return redraw(entries, draft);
+      if (!loading) loading = loadTemplate(template).then(createTerminal);
+      ready = loading.then(
+        () => redraw(entries, draft),
+        (error) => {
+          loading = null;
+          throw error;
+        },
+      );
+      return ready;
+    }
+
+    function output(entry) {
+      if (term) return drawOutput(entry);
+      ready = ready.then(() => drawOutput(entry));
+      return ready;
+    }
+
+    // Takes the view off the page; returns the line begun in it, once
+    // everything typed so far has been worked through.
+    function hide() {
+      while (term && typed.length > 0) workThroughTyped();
+      shown = false;
+      element.hidden = true;
+      return line.pending();
+    }
+
+    function focus() {
+      if (term) term.focus();
+      else ready.then(() => term && shown && term.focus(), () => {});
+    }
+
+    return { show, output, hide, focus, statusHint: 'Ctrl-D on an empty line ends it' };
+  }
+
+  root.TrevikoTerminalView = { createTerminalView };
+})(this);
