@@ -124,32 +124,31 @@
 
     // Soft keyboards. xterm.js turns a keydown into input, and text that
     // comes with no key (a suggestion, dictation, a committed composition)
-    // through its input and composition events; but it ignores an
-    // `input` of type deleteContentBackward, which is how a soft keyboard's
-    // Backspace often arrives, with no key event or only a keydown of
-    // keyCode 229. Such an erasure is one Backspace here, once: xterm.js's
-    // own comparison of its textarea (after a keydown of 229) sends one only
-    // when there was text in it to erase.
+    // through its input and composition events; but it ignores an `input`
+    // of type deleteContentBackward, which is how a soft keyboard's
+    // Backspace often arrives: with no key event at all, or after a keydown
+    // of keyCode 229, for which xterm.js compares its textarea before and
+    // after and sends a Backspace only if the textarea got shorter. Each
+    // such erasure that xterm.js would not act on is one Backspace here.
     function catchSoftBackspace(textarea) {
-      let keyDown = false;
-      let textBefore = '';
+      let valueAtKeyDown = null; // while a key is down: what xterm.js compares with
       let erased = false;
-      textarea.addEventListener('keydown', () => {
-        keyDown = true;
-        erased = false;
-      }, true);
-      textarea.addEventListener('keyup', () => {
-        keyDown = false;
-      }, true);
       const erase = () => {
         erased = true;
         if (!host.ended) typeIn(DEL);
       };
+      textarea.addEventListener('keydown', () => {
+        valueAtKeyDown = textarea.value;
+        erased = false;
+      }, true);
+      textarea.addEventListener('keyup', () => {
+        valueAtKeyDown = null;
+      }, true);
       textarea.addEventListener('beforeinput', (event) => {
         erased = false;
-        textBefore = textarea.value;
         if (event.inputType !== 'deleteContentBackward') return;
-        if (!keyDown || textBefore === '') {
+        // Nothing in the textarea to take away: xterm.js would see no change.
+        if (valueAtKeyDown === null || textarea.value === '') {
           event.preventDefault();
           erase();
         }
@@ -160,7 +159,7 @@
           erased = false;
           return;
         }
-        if (!keyDown || textarea.value === textBefore) erase();
+        if (valueAtKeyDown === null || textarea.value.length >= valueAtKeyDown.length) erase();
       }, true);
     }
 

@@ -95,3 +95,44 @@ function readRows(page) {
 }
 
 module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, readRows };
+
+// The plain view's lines as a screen too wide to wrap shows them: its log's
+// text split at line ends, tabs expanded to stops of 8, trailing spaces
+// trimmed.
+function readPlainLines(page) {
+  return page.$eval('#plain-log', (log) =>
+    log.textContent.split('\n').map((line) => {
+      let expanded = '';
+      for (const character of line) {
+        expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
+      }
+      return expanded.replace(/ +$/, '');
+    }),
+  );
+}
+
+// A page as openPage opens it, in a context of these options (a device's
+// descriptor, a zoom's viewport and scale).
+function openPageIn(browser, url, contextOptions) {
+  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
+  return openPage(withOptions, url, { viewport: contextOptions.viewport });
+}
+
+// One browser and one static server for a whole test file, started before
+// its first test and stopped after its last, also when one fails.
+function sharedBrowserAndServer(test) {
+  const shared = {};
+  test.before(async () => {
+    shared.browser = await launchBrowser();
+    shared.server = await serveSite();
+  });
+  test.after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+module.exports.readPlainLines = readPlainLines;
+module.exports.openPageIn = openPageIn;
+module.exports.sharedBrowserAndServer = sharedBrowserAndServer;

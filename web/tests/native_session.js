@@ -1,0 +1,115 @@
+// What a view of the page must show for a session typed line by line: the
+// native program's output for the same frozen clock, with each line echoed
+// where it was typed, read as the lines of a screen too wide to wrap (the
+// plain view) or as a terminal's rows; and the trees it drew, in bracket
+// notation built here from the labels of each drawing.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { runFrozen } = require('./frozen.js');
+const { createScreen } = require('./screen.js');
+
+const NATIVE = process.env.TREVIKO_NATIVE;
+
+// The menu's exercises and how many questions each asks before the menu
+// comes back.
+const EXERCISES = [
+  ['1', 2],
+  ['2', 0],
+  ['3', 1],
+  ['4', 2],
+  ['5', 0],
+  ['6', 2],
+];
+
+function nativeOutput(lines, ended = true) {
+  assert.ok(NATIVE, 'TREVIKO_NATIVE names the native program');
+  const input = Buffer.from(lines.map((line) => `${line}\n`).join(''));
+  const result = runFrozen([NATIVE], input);
+  if (result.error) throw result.error;
+  assert.equal(result.status, 0, result.stderr.toString());
+  if (ended) return result.stdout;
+  // Waiting for the line after these: less the newline with which the end
+  // of input ends the last line.
+  assert.equal(result.stdout.at(-1), 0x0a, 'the end of input ends the last line');
+  return result.stdout.subarray(0, -1);
+}
+
+// The right answer to each question of a run through every exercise, read
+// off the feedback of a run that answers each wrongly (it names the right
+// nodes after a colon, up to a blank line or the definition).
+function rightAnswers() {
+  const lines = [];
+  for (const [choice, questions] of EXERCISES) lines.push(choice, ...Array(questions).fill(','));
+  const output = nativeOutput([...lines, '7']).toString();
+  return [...output.matchAll(/Sorry, the node \S+ [^:\n]*:((?:[^\n]|\n(?![\n\t]))*)/g)].map((match) =>
+    match[1].trim().split(/\s+/).filter(Boolean).join(' '),
+  );
+}
+
+// The lines of every exercise, each question answered rightly.
+function everyExercise() {
+  const right = rightAnswers();
+  const lines = [];
+  let question = 0;
+  for (const [choice, questions] of EXERCISES) {
+    lines.push(choice);
+    for (let count = 0; count < questions; count += 1) lines.push(right[question++]);
+  }
+  return lines;
+}
+
+// For a session of these lines: what the program has written when it waits
+// for each line and for the one after the last (`waiting`, lines.length + 1
+// of them), and once the input has ended after the last (`ended`), each as
+// chunks with the typed lines echoed where they were typed.
+function transcripts(lines) {
+  const chunks = [];
+  const waiting = [];
+  let before = Buffer.alloc(0);
+  const add = (output) => {
+    assert.ok(output.subarray(0, before.length).equals(before), 'a longer run begins as the shorter one');
+    chunks.push(output.subarray(before.length));
+    before = output;
+    return [...chunks];
+  };
+  for (let count = 0; count <= lines.length; count += 1) {
+    if (count > 0) chunks.push(lines[count - 1], '\n');
+    waiting.push(add(nativeOutput(lines.slice(0, count), false)));
+  }
+  return { waiting, ended: add(nativeOutput(lines)) };
+}
+
+// The lines of a stream on a screen too wide to wrap, trailing spaces
+// trimmed: what the plain view shows for it.
+function plainLines(chunks) {
+  const screen = createScreen(Infinity);
+  for (const chunk of chunks) screen.write(chunk);
+  return screen.view(screen.cursor.row + 1);
+}
+
+// Each tree drawn in this output, in labelled bracket notation: root, then
+// each daughter's bracket, left to right, leaves bare. A drawing is seven
+// lines of labels and branches; a binary tree has 1, 2, 4 and 8 labels a
+// level, a phrase tree 1 and then 3 a level, the middle one branching.
+function drawnTrees(output) {
+  const trees = [];
+  const drawing = /(?:^|\n)((?:[ a-z/\\|]*[a-z/\\|][ a-z/\\|]*\n){7})/g;
+  for (const [, lines] of output.toString().matchAll(drawing)) {
+    const levels = lines.split('\n').map((line) => line.match(/[a-z]+/g)).filter(Boolean);
+    const binary = levels.every((labels, level) => labels.length === 2 ** level);
+    const phrase = levels.every((labels, level) => labels.length === (level === 0 ? 1 : 3));
+    assert.ok(levels.length === 4 && (binary || phrase), `a tree drawing: ${JSON.stringify(lines)}`);
+    const node = binary
+      ? (level, index) =>
+          level === 3 ? levels[3][index] : `[${levels[level][index]} ${node(level + 1, 2 * index)} ${node(level + 1, 2 * index + 1)}]`
+      : (level) => {
+          const daughters = levels[level + 1].map((label, index) => (index === 1 && level < 2 ? node(level + 1) : label));
+          return `[${level === 0 ? levels[0][0] : levels[level][1]} ${daughters.join(' ')}]`;
+        };
+    trees.push(node(0, 0));
+  }
+  return trees;
+}
+
+module.exports = { EXERCISES, nativeOutput, rightAnswers, everyExercise, transcripts, plainLines, drawnTrees };
