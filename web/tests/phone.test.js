@@ -14,12 +14,14 @@ const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines } = require
 const { render } = require('./screen.js');
 const { everyExercise, transcripts, plainLines } = require('./native_session.js');
 
+// The picture of the page on a phone, at a question of the sister exercise.
+const SCREENSHOT = process.env.TREVIKO_SCREENSHOT;
 const DESK = { viewport: { width: 1000, height: 1100 } };
 // Each device or window, the view that must open there, and how text is
 // typed: keys, text inserted with no key event (a suggestion, dictation),
 // or an IME's composition committed (keyCode 229, as Android keyboards do).
 const CASES = [
-  { name: 'iPhone 13', context: devices['iPhone 13'], view: 'plain', input: 'insertText' },
+  { name: 'iPhone 13', context: devices['iPhone 13'], view: 'plain', input: 'insertText', screenshot: true },
   { name: 'Pixel 7', context: devices['Pixel 7'], view: 'plain', input: 'composition' },
   { name: 'Pixel 7 held sideways', context: devices['Pixel 7 landscape'], view: 'plain', input: 'insertText' },
   { name: 'a window 320 px wide', context: { viewport: { width: 320, height: 640 } }, view: 'plain', input: 'keys' },
@@ -108,7 +110,7 @@ const ANSWER_FIELD = { plain: 'answer', terminal: 'terminal' };
 
 const shared = sharedBrowserAndServer(test);
 
-for (const { name, context: options, hash = '', view, input } of CASES) {
+for (const { name, context: options, hash = '', view, input, screenshot } of CASES) {
   test(`${name}: the ${view} view, typed as ${input}`, async () => {
     const { context, page, requests, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html${hash}`, options);
     try {
@@ -125,6 +127,7 @@ for (const { name, context: options, hash = '', view, input } of CASES) {
         }
         await page.keyboard.press('Enter');
         await expectView(page, view, expected(waiting[index + 1]), `after ${JSON.stringify(line)}`);
+        if (screenshot && SCREENSHOT && line === '3' && index > 0) await page.screenshot({ path: SCREENSHOT });
       }
 
       const press = async (selector) => (options.hasTouch ? page.tap(selector) : page.click(selector));
