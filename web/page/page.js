@@ -38,14 +38,9 @@
     cannotRun('The page could not be loaded: one of its scripts is missing from this folder.');
     return;
   }
-  if (typeof runTreviko !== 'function') {
-    cannotRun('The tutor could not be loaded: treviko.js is missing from this folder or failed to load.');
-    return;
-  }
-
   let active = null;
 
-  const sessions = TrevikoSession.createSessions(runTreviko, {
+  const sessions = TrevikoSession.createSessions((io) => runTreviko(io), {
     onEnded(error) {
       if (error) {
         say(`The tutor could not start in this browser (${error.message || error}).`, true);
@@ -124,6 +119,14 @@
   });
   restart.addEventListener('click', startSession);
 
+  // The view is on show before treviko.js has loaded, which comes after this
+  // script, so that the terminal's files load alongside the module.
   show(chosenView());
-  startSession();
+  document.addEventListener('DOMContentLoaded', () => {
+    if (typeof runTreviko !== 'function') {
+      cannotRun('The tutor could not be loaded: treviko.js is missing from this folder or failed to load.');
+      return;
+    }
+    startSession();
+  });
 })();

@@ -18,36 +18,43 @@
   const TYPED_SLICE = 1 << 16;
   const DEL = '\x7f';
 
-  // Makes live the files of a <template>, in order, each script loaded (or
-  // run) before the next: a page that never shows the terminal loads none.
+  // Makes live the files of a <template>, in order: a page that never shows
+  // the terminal loads none. Stylesheets and scripts with a source are all
+  // asked for at once and the scripts run in order (a script the page makes
+  // is otherwise run as soon as it arrives); a script with text of its own
+  // runs once those before it have. Settles when everything has loaded.
   async function loadTemplate(template) {
+    const loads = [];
     for (const inert of template.content.children) {
       const tag = inert.tagName.toLowerCase();
-      let live = null;
-      if (tag === 'link') {
+      const source = inert.getAttribute(tag === 'link' ? 'href' : 'src');
+      let live;
+      if (tag === 'link' && inert.rel === 'stylesheet') {
         live = document.createElement('link');
         live.rel = 'stylesheet';
-        live.href = inert.getAttribute('href');
-      } else if (tag === 'style') {
-        live = document.createElement('style');
-        live.textContent = inert.textContent;
-      } else if (tag === 'script') {
+        live.href = source;
+      } else if (tag === 'script' && source) {
         live = document.createElement('script');
-        if (inert.hasAttribute('src')) live.src = inert.getAttribute('src');
-        else live.textContent = inert.textContent;
+        live.async = false;
+        live.src = source;
+      } else if (tag === 'style' || tag === 'script') {
+        if (tag === 'script') await Promise.all(loads);
+        live = document.createElement(tag);
+        live.textContent = inert.textContent;
+        document.head.appendChild(live);
+        continue;
       } else {
         continue;
       }
-      if (live.tagName === 'STYLE' || (tag === 'script' && !live.src)) {
-        document.head.appendChild(live);
-        continue;
-      }
-      await new Promise((resolve, reject) => {
-        live.addEventListener('load', resolve, { once: true });
-        live.addEventListener('error', () => reject(new Error(`${inert.getAttribute('href') || inert.getAttribute('src')} is missing`)), { once: true });
-        document.head.appendChild(live);
-      });
+      loads.push(
+        new Promise((resolve, reject) => {
+          live.addEventListener('load', resolve, { once: true });
+          live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), { once: true });
+        }),
+      );
+      document.head.appendChild(live);
     }
+    await Promise.all(loads);
   }
 
   // Where the slice of a long report that starts at `start` ends: after a

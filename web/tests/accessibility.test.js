@@ -170,3 +170,17 @@ test('a switch of view half-way keeps the session, and the line begun', async ()
     await context.close();
   }
 });
+
+test('a desk whose terminal cannot load says why and runs the plain view', async () => {
+  const { context, page, errors } = await openPageIn(shared.browser, 'about:blank', DESK);
+  try {
+    await context.route('**/xterm.js', (route) => route.abort());
+    await page.goto(`${shared.server.base}index.html`);
+    await page.waitForFunction(() => /xterm\.js is missing/.test(document.getElementById('status').textContent));
+    assert.equal(await page.isVisible('#terminal'), false);
+    await expectLines(page, 'plain', plainLines(transcripts([]).waiting[0]), 'the menu in the plain view');
+    assert.deepEqual(errors, [], 'errors in the page');
+  } finally {
+    await context.close();
+  }
+});
