@@ -36,14 +36,18 @@
     }
 
     // The drawing's lines stay whole however narrow the page (they are at
-    // most 35 columns); an image of the tree, for assistive technology,
-    // named by its bracket notation, which hides the lines themselves.
+    // most 35 columns). For assistive technology it is an image of the
+    // tree named by its bracket notation, and the lines themselves are
+    // hidden.
     function drawing(value, notation) {
       const span = document.createElement('span');
       span.className = 'drawing';
       span.setAttribute('role', 'img');
       span.setAttribute('aria-label', `Tree: ${notation}`);
-      span.textContent = value;
+      const lines = document.createElement('span');
+      lines.setAttribute('aria-hidden', 'true');
+      lines.textContent = value;
+      span.appendChild(lines);
       append(span, value.length);
     }
 
