@@ -310,7 +310,30 @@
     return { type, output, pending };
   }
 
-  const api = { createLineDiscipline, columnsOf, END_OF_INPUT };
+  // A long paste is worked through in slices this long, a task each, so the
+  // page goes on answering meanwhile.
+  const TYPED_SLICE = 1 << 16;
+
+  // Where the slice of a long report that starts at `start` ends: after a
+  // line end if there is one, never inside a character or an escape
+  // sequence.
+  function sliceEnd(data, start) {
+    if (data.length - start <= TYPED_SLICE) return data.length;
+    let end = start + TYPED_SLICE;
+    const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
+    if (lineEnd >= start) {
+      end = lineEnd + 1;
+      if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
+      return end;
+    }
+    const code = data.charCodeAt(end - 1);
+    if (code >= 0xd800 && code < 0xdc00) end -= 1;
+    const escape = data.lastIndexOf('\x1b', end - 1);
+    if (escape > start && end - escape < 64) end = escape;
+    return end;
+  }
+
+  const api = { createLineDiscipline, columnsOf, sliceEnd, END_OF_INPUT };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.TrevikoLineDiscipline = api;
 })(this);

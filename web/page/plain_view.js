@@ -6,7 +6,7 @@
 (function (root) {
   'use strict';
 
-  const { createLineDiscipline, END_OF_INPUT } = root.TrevikoLineDiscipline;
+  const { createLineDiscipline, sliceEnd, END_OF_INPUT } = root.TrevikoLineDiscipline;
   const { createTranscriptLog } = root.TrevikoTranscriptLog;
 
   const LINE_END = /[\r\n]/;
@@ -37,13 +37,31 @@
     }
 
     // Sends what a terminal would for these keys or this paste, each line
-    // echoed where it was typed.
-    function sendKeys(data) {
-      if (host.ended) return;
-      for (const chunk of cooked.type(data).sent) {
+    // echoed where it was typed; a long paste in slices, a task each.
+    const keys = [];
+    let working = false;
+
+    function workThroughKeys() {
+      const report = keys[0];
+      const end = sliceEnd(report.data, report.start);
+      const { sent } = cooked.type(report.data.slice(report.start, end));
+      report.start = end;
+      if (report.start >= report.data.length) keys.shift();
+      for (const chunk of sent) {
+        if (host.ended) break;
         if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
         host.send(chunk);
       }
+      if (keys.length > 0) setTimeout(workThroughKeys, 0);
+      else working = false;
+    }
+
+    function sendKeys(data) {
+      if (host.ended) return;
+      keys.push({ data, start: 0 });
+      if (working) return;
+      working = true;
+      workThroughKeys();
     }
 
     form.addEventListener('submit', (event) => {

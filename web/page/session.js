@@ -28,7 +28,7 @@
   const READ_LIMIT = 4096;
   // Characters of transcript kept for a view shown later: the oldest entries
   // go once it holds more, as a terminal's scrollback forgets its top.
-  const TRANSCRIPT_LIMIT = 1 << 20;
+  const TRANSCRIPT_LIMIT = 1 << 22;
 
   function createSessions(runTreviko, { onEnded }) {
     let current = null;

@@ -8,14 +8,11 @@
 (function (root) {
   'use strict';
 
-  const { createLineDiscipline } = root.TrevikoLineDiscipline;
+  const { createLineDiscipline, sliceEnd } = root.TrevikoLineDiscipline;
   const { createTranscriptLog } = root.TrevikoTranscriptLog;
 
   const COLS = 80;
   const ROWS = 30;
-  // A long paste is worked through in slices this long, a task each, so the
-  // page goes on answering meanwhile.
-  const TYPED_SLICE = 1 << 16;
   const DEL = '\x7f';
 
   // Makes live the files of a <template>, in order: a page that never shows
@@ -55,25 +52,6 @@
       document.head.appendChild(live);
     }
     await Promise.all(loads);
-  }
-
-  // Where the slice of a long report that starts at `start` ends: after a
-  // line end if there is one, never inside a character or an escape
-  // sequence.
-  function sliceEnd(data, start) {
-    if (data.length - start <= TYPED_SLICE) return data.length;
-    let end = start + TYPED_SLICE;
-    const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
-    if (lineEnd >= start) {
-      end = lineEnd + 1;
-      if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
-      return end;
-    }
-    const code = data.charCodeAt(end - 1);
-    if (code >= 0xd800 && code < 0xdc00) end -= 1;
-    const escape = data.lastIndexOf('\x1b', end - 1);
-    if (escape > start && end - escape < 64) end = escape;
-    return end;
   }
 
   // host: { send(chunk) -> boolean, ended: boolean, restart() }

@@ -9,7 +9,7 @@
 
   // Characters kept on the page; beyond them the oldest go, as a
   // terminal's scrollback forgets its top.
-  const KEPT = 1 << 20;
+  const KEPT = 1 << 22;
 
   function createTranscriptLog(element) {
     let characters = 0;

@@ -12,7 +12,7 @@ const assert = require('node:assert/strict');
 const { devices } = require('playwright-core');
 const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines } = require('./harness.js');
 const { render } = require('./screen.js');
-const { everyExercise, transcripts, plainLines } = require('./native_session.js');
+const { nativeOutput, everyExercise, rightAnswers, transcripts, plainLines } = require('./native_session.js');
 
 // The picture of the page on a phone, at a question of the sister exercise.
 const SCREENSHOT = process.env.TREVIKO_SCREENSHOT;
@@ -148,3 +148,50 @@ for (const { name, context: options, hash = '', view, input, screenshot } of CAS
     }
   });
 }
+
+// A paste into the plain view's field reaches the tutor as a terminal would
+// send it: the lines of a paste answer as many questions, a control
+// character is dropped, and a megabyte's answer is worked through while the
+// page goes on answering.
+test('a paste of lines, odd characters and a megabyte into the plain view', async () => {
+  const { context, page, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html#plain`, DESK);
+  try {
+    const right = rightAnswers()[0];
+    const megabyte = `${right} `.repeat(Math.ceil((1 << 20) / (right.length + 1)));
+    const { waiting } = transcripts(['1', 'é\tx', megabyte]);
+    await expectView(page, 'plain', plainLines(waiting[0]), 'the menu');
+    const paste = (text) =>
+      page.evaluate((data) => {
+        const clipboard = new DataTransfer();
+        clipboard.setData('text/plain', data);
+        const field = document.getElementById('answer');
+        field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+      }, text);
+    await paste('1\r\n\u0007é\tx\nab');
+    // A paste's lines are echoed together, before the output they bring.
+    const menu = nativeOutput([], false);
+    const pasted = [menu, '1\né\tx\n', nativeOutput(['1', 'é\tx'], false).subarray(menu.length)];
+    await expectView(page, 'plain', plainLines(pasted), 'two lines pasted, the bell dropped');
+    assert.equal(await page.inputValue('#answer'), 'ab', 'what follows the last line end stays in the field');
+    await page.fill('#answer', '');
+    const started = Date.now();
+    await paste(`${megabyte}\n`);
+    let slowest = 0;
+    let lines = [];
+    const expected = plainLines([...pasted, waiting[3].at(-3), '\n', waiting[3].at(-1)]);
+    // How late the page answers is timed by a question that takes it no
+    // time, apart from reading its long lines.
+    while (JSON.stringify(lines) !== JSON.stringify(expected) && Date.now() - started < 30000) {
+      const asked = Date.now();
+      await page.evaluate(() => 0);
+      slowest = Math.max(slowest, Date.now() - asked);
+      lines = await readPlainLines(page);
+    }
+    assert.deepEqual(lines, expected, 'the feedback to a pasted megabyte');
+    assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
+    console.log(`# plain view: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`);
+    assert.deepEqual(errors, [], 'errors in the page');
+  } finally {
+    await context.close();
+  }
+});
