@@ -93,6 +93,11 @@ for (const view of Object.keys(VIEWS)) {
       for (const feedback of output.match(/Congratulations[^\n]*|Sorry, the node[^\n:]*/g)) {
         assert.ok(tree.includes(feedback.trim()), `the feedback ${JSON.stringify(feedback)} in the accessibility tree`);
       }
+      if (view === 'terminal') {
+        assert.match(await page.getAttribute('.xterm-helper-textarea', 'aria-label'), /plain view/, 'the terminal names the way out');
+      }
+      const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+      assert.deepEqual(kept, ['', 0, 0], 'the page stores nothing');
       assert.deepEqual(errors, [], 'errors in the page');
     } finally {
       await context.close();
