@@ -16,7 +16,7 @@
     const transcript = createTranscriptLog(log);
     // Only its filtering counts here: a line handed to it whole comes back
     // as what a terminal would send for it, and nothing stays behind.
-    const cooked = createLineDiscipline({ cols: 80 });
+    let cooked = createLineDiscipline({ cols: 80 });
     const decoder = new TextDecoder();
     let shown = false;
 
@@ -52,7 +52,11 @@
         if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
         host.send(chunk);
       }
-      if (keys.length > 0) setTimeout(workThroughKeys, 0);
+    }
+
+    function workThroughLater() {
+      if (keys.length > 0) workThroughKeys();
+      if (keys.length > 0) setTimeout(workThroughLater, 0);
       else working = false;
     }
 
@@ -61,7 +65,7 @@
       keys.push({ data, start: 0 });
       if (working) return;
       working = true;
-      workThroughKeys();
+      workThroughLater();
     }
 
     form.addEventListener('submit', (event) => {
@@ -96,6 +100,8 @@
     });
 
     function show(entries, draft) {
+      keys.length = 0;
+      cooked = createLineDiscipline({ cols: 80 });
       shown = true;
       element.hidden = false;
       transcript.clear();
@@ -109,8 +115,10 @@
       return drawn();
     }
 
-    // Takes the view off the page; returns the line begun in it.
+    // Takes the view off the page; returns the line begun in it, once
+    // everything pasted so far has been sent.
     function hide() {
+      while (keys.length > 0) workThroughKeys();
       shown = false;
       element.hidden = true;
       const draft = field.value;
