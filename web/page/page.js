@@ -101,13 +101,13 @@
     active.focus();
   }
 
-  // A narrow screen, or one with no mouse, gets the plain view: an 80-column
-  // terminal needs about 800 CSS pixels, and a soft keyboard works best with
-  // a text field of the page's own.
+  // A narrow screen, or a touch screen with no mouse or touchpad beside it,
+  // gets the plain view: an 80-column terminal needs about 800 CSS pixels,
+  // and a soft keyboard works best with a text field of the page's own.
   function chosenView() {
     if (location.hash === '#plain') return plain;
     if (location.hash === '#terminal') return terminal;
-    return matchMedia('(min-width: 50rem) and (pointer: fine)').matches ? terminal : plain;
+    return matchMedia('(min-width: 50rem) and (any-pointer: fine)').matches ? terminal : plain;
   }
 
   plainChoice.addEventListener('change', () => show(plainChoice.checked ? plain : terminal));
