@@ -8,7 +8,7 @@
 (function (root) {
   'use strict';
 
-  const { createLineDiscipline, sliceEnd } = root.TrevikoLineDiscipline;
+  const { createLineDiscipline, sliceEnd, END_OF_INPUT } = root.TrevikoLineDiscipline;
   const { createTranscriptLog } = root.TrevikoTranscriptLog;
 
   const COLS = 80;
@@ -68,7 +68,7 @@
     let lastDrawn = Promise.resolve();
 
     function draw(data) {
-      if (data === '' || data.length === 0) return;
+      if (data.length === 0) return;
       lastDrawn = new Promise((resolve) => term.write(data, resolve));
     }
 
@@ -89,7 +89,7 @@
       if (report.start >= report.data.length) typed.shift();
       draw(result.echo);
       for (const chunk of result.sent) {
-        if (chunk !== null) transcript.typed(decoder.decode(chunk));
+        if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
         host.send(chunk);
       }
     }
