@@ -76,8 +76,11 @@
     host,
   });
 
+  // Why the view on show is not the one asked for, if it is not.
+  let notice = '';
+
   function sayRunning() {
-    say(`A session is running; ${active.statusHint}.`);
+    say(`${notice}A session is running; ${active.statusHint}.`, notice !== '');
   }
 
   function show(next) {
@@ -85,10 +88,13 @@
     const draft = active ? active.hide() : '';
     active = next;
     plainChoice.checked = next === plain;
+    notice = '';
     sessions.showIn(next, draft).catch((error) => {
       if (active !== terminal) return;
       show(plain);
-      say(`The terminal could not be loaded (${error.message}); this is the plain view.`, true);
+      notice = `The terminal could not be loaded (${error.message}); this is the plain view. `;
+      if (sessions.ended) say(notice, true);
+      else sayRunning();
     });
     if (!sessions.ended) sayRunning();
   }

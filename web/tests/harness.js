@@ -99,15 +99,19 @@ module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage
 // The plain view's lines as a screen too wide to wrap shows them: its log's
 // text split at line ends, tabs expanded to stops of 8, trailing spaces
 // trimmed.
+// Only page.evaluate(function), so it also reads a page of another engine.
 function readPlainLines(page) {
-  return page.$eval('#plain-log', (log) =>
-    log.textContent.split('\n').map((line) => {
-      let expanded = '';
-      for (const character of line) {
-        expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
-      }
-      return expanded.replace(/ +$/, '');
-    }),
+  return page.evaluate(() =>
+    document
+      .getElementById('plain-log')
+      .textContent.split('\n')
+      .map((line) => {
+        let expanded = '';
+        for (const character of line) {
+          expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
+        }
+        return expanded.replace(/ +$/, '');
+      }),
   );
 }
 

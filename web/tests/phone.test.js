@@ -62,6 +62,7 @@ function plainLayout() {
   const range = document.createRange();
   range.selectNodeContents(log);
   const rects = [...range.getClientRects()].filter((rect) => rect.width > 0);
+  if (rects.length === 0) return null;
   const fieldBox = field.getBoundingClientRect();
   return {
     sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
@@ -77,6 +78,7 @@ function plainLayout() {
 }
 
 function layoutFaults(layout) {
+  if (!layout) return ['no text'];
   const faults = [];
   if (layout.sideways > 0) faults.push(`the page scrolls sideways by ${layout.sideways} px`);
   if (layout.left < 0 || layout.right > layout.width) faults.push(`text from ${layout.left} to ${layout.right} px`);
