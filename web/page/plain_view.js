@@ -13,27 +13,59 @@
 
   // host: { send(chunk) -> boolean, ended: boolean, restart() }
   function createPlainView({ element, log, form, field, endInput, host }) {
-    const transcript = createTranscriptLog(log);
+    // A long session's last few hundred exercises: far more than a
+    // terminal's scrollback, and little enough that a flood of output
+    // costs the page little to lay out.
+    const transcript = createTranscriptLog(log, 1 << 18);
     // Only its filtering counts here: a line handed to it whole comes back
     // as what a terminal would send for it, and nothing stays behind.
     let cooked = createLineDiscipline({ cols: 80 });
     const decoder = new TextDecoder();
     let shown = false;
 
+    // The latest question is the end of the log, just above the form:
+    // brought into view once a frame, before the page is painted.
+    let frame = null;
     function inView() {
-      // The latest question is the end of the log, just above the form.
-      form.scrollIntoView({ block: 'nearest' });
+      if (frame !== null) return;
+      frame = requestAnimationFrame(() => {
+        frame = null;
+        if (shown) form.scrollIntoView({ block: 'nearest' });
+      });
     }
 
-    // Settles once the page has drawn what was appended, so that the tutor
-    // waits for the page rather than the page for the tutor.
+    // The next task, with none of the delay browsers add to timers that
+    // set timers.
+    const channel = new MessageChannel();
+    const nextTasks = [];
+    channel.port1.onmessage = () => nextTasks.shift()();
+    let lastYield = performance.now();
+
+    // Settles once the new text is on the page, so that the tutor waits for
+    // the page rather than the page for the tutor: at once, or, once the
+    // tutor has had the page for a few milliseconds, in a task of its own,
+    // so the page goes on answering and painting through a flood of output.
+    let pending = null;
     function drawn() {
-      return new Promise((resolve) =>
-        setTimeout(() => {
-          if (shown) inView();
+      if (pending) return pending;
+      pending = new Promise((resolve) => {
+        const done = () => {
+          pending = null;
+          transcript.flush();
+          inView();
           resolve();
-        }, 0),
-      );
+        };
+        if (performance.now() - lastYield < 8) {
+          queueMicrotask(done);
+        } else {
+          nextTasks.push(() => {
+            lastYield = performance.now();
+            done();
+          });
+          channel.port2.postMessage(null);
+        }
+      });
+      return pending;
     }
 
     // Sends what a terminal would for these keys or this paste, each line

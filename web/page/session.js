@@ -28,7 +28,7 @@
   const READ_LIMIT = 4096;
   // Characters of transcript kept for a view shown later: the oldest entries
   // go once it holds more, as a terminal's scrollback forgets its top.
-  const TRANSCRIPT_LIMIT = 1 << 22;
+  const TRANSCRIPT_LIMIT = 1 << 21;
 
   function createSessions(runTreviko, { onEnded }) {
     let current = null;

@@ -56,7 +56,8 @@
 
   // host: { send(chunk) -> boolean, ended: boolean, restart() }
   function createTerminalView({ element, container, log, template, host }) {
-    const transcript = createTranscriptLog(log);
+    // As much as the terminal's own scrollback holds, about.
+    const transcript = createTranscriptLog(log, 1 << 16);
     const decoder = new TextDecoder();
     let term = null;
     let loading = null;
@@ -66,10 +67,43 @@
     let typed = []; // reports of the terminal not yet worked through
     let typing = false;
     let lastDrawn = Promise.resolve();
+    // What to draw, gathered while the tutor writes and handed to the
+    // terminal once the task's writes are done: a drawing of a tree comes
+    // as a write of its own, and xterm.js's cost is by the write.
+    let gathered = [];
+
+    function writeGathered(resolve) {
+      // Byte arrays next to each other go as one.
+      const writes = [];
+      let bytes = [];
+      const joinBytes = () => {
+        if (bytes.length === 0) return;
+        let joined = bytes[0];
+        if (bytes.length > 1) {
+          joined = new Uint8Array(bytes.reduce((sum, part) => sum + part.length, 0));
+          bytes.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
+        }
+        writes.push(joined);
+        bytes = [];
+      };
+      for (const part of gathered) {
+        if (typeof part !== 'string') {
+          bytes.push(part);
+          continue;
+        }
+        joinBytes();
+        writes.push(part);
+      }
+      joinBytes();
+      gathered = [];
+      if (writes.length === 0) resolve();
+      writes.forEach((data, index) => term.write(data, index === writes.length - 1 ? resolve : undefined));
+    }
 
     function draw(data) {
       if (data.length === 0) return;
-      lastDrawn = new Promise((resolve) => term.write(data, resolve));
+      if (gathered.length === 0) lastDrawn = new Promise((resolve) => queueMicrotask(() => writeGathered(resolve)));
+      gathered.push(data);
     }
 
     function drawOutput(entry) {
@@ -182,6 +216,7 @@
     }
 
     function redraw(entries, draft) {
+      gathered = [];
       term.reset();
       line = createLineDiscipline({ cols: COLS });
       typed = [];
