@@ -1,5 +1,26 @@
 // Inside each module instance: the two host calls of web_main.cc, over the
-// io object that runTreviko (run_treviko.js) passes in as Module.trevikoIo.
+// io object that runTreviko (run_treviko.js) passes in as Module.trevikoIo,
+// and the instance's WebAssembly, made from the one compiled module that
+// runTreviko keeps in Module.trevikoCompiled.
+
+// The first run compiles the WebAssembly embedded in this script; every
+// later run makes its fresh instance (its own memory, its buffers empty)
+// from that same compiled module. Left to itself, each run would fetch the
+// embedded module's data: URL and compile it again, and while a debugger is
+// attached to a page every fetched copy stays in its memory.
+Module.instantiateWasm = function (imports, receiveInstance) {
+  var compiled = Module.trevikoCompiled || {};
+  if (!compiled.module) compiled.module = WebAssembly.compile(getBinary(wasmBinaryFile));
+  compiled.module
+    .then(function (module) {
+      return WebAssembly.instantiate(module, imports);
+    })
+    .then(function (instance) {
+      receiveInstance(instance);
+    }, readyPromiseReject);
+  // The exports come later, through receiveInstance.
+  return {};
+};
 
 // Input the host gave beyond what the tutor's buffer took; the rest of it
 // is handed out before the host is asked again.

@@ -34,13 +34,16 @@
 // console program: standard input and output, the same bytes and exit
 // status. Loaded with require() it exports { runTreviko }.
 
+// The compiled WebAssembly, shared by every run in this page or process.
+var trevikoCompiled = {};
+
 function runTreviko(io) {
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new Error('This browser cannot run WebAssembly.'));
   }
   return Promise.resolve()
     .then(function () {
-      return createTreviko({ trevikoIo: io });
+      return createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled });
     })
     .then(function (instance) {
       var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
