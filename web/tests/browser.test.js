@@ -10,7 +10,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { runFrozen } = require('./frozen.js');
-const { SITE, serveSite, fileBase, launchBrowser, openPage, readRows } = require('./harness.js');
+const { serveSite, fileBase, launchBrowser, openPage, paste, readRows } = require('./harness.js');
 const { render } = require('./screen.js');
 
 const NATIVE = process.env.TREVIKO_NATIVE;
@@ -133,15 +133,6 @@ async function expectScreen(page, expected, label, timeoutMs = 10000) {
 }
 
 const statusText = (page) => page.textContent('#status');
-
-async function paste(page, text) {
-  await page.evaluate((data) => {
-    const clipboard = new DataTransfer();
-    clipboard.setData('text/plain', data);
-    const target = document.querySelector('.xterm-helper-textarea');
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
-  }, text);
-}
 
 let browser;
 let server;

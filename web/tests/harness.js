@@ -1,6 +1,6 @@
-// What the browser test and the page benchmark share: the site folder, a
+// What the browser tests and the page benchmark share: the site folder, a
 // static server for it on the loopback, Chromium, the page's frozen clock,
-// and reading the terminal's rows off the page.
+// pasting into the terminal and reading its rows off the page.
 'use strict';
 
 const fs = require('node:fs');
@@ -87,6 +87,16 @@ async function openPage(browser, url, { viewport = { width: 1000, height: 1100 }
   return { context, page, requests, errors };
 }
 
+// Pastes text into the terminal, as the browser does from the clipboard.
+async function paste(page, text) {
+  await page.evaluate((data) => {
+    const clipboard = new DataTransfer();
+    clipboard.setData('text/plain', data);
+    const target = document.querySelector('.xterm-helper-textarea');
+    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+  }, text);
+}
+
 // The terminal's rows as the page shows them, trailing spaces trimmed.
 function readRows(page) {
   return page.$$eval('.xterm-rows > div', (rows) =>
@@ -94,7 +104,7 @@ function readRows(page) {
   );
 }
 
-module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, readRows };
+module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, paste, readRows };
 
 // The plain view's lines as a screen too wide to wrap shows them: its log's
 // text split at line ends, tabs expanded to stops of 8, trailing spaces
