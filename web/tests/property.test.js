@@ -13,7 +13,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const { required, runFrozen } = require('./frozen.js');
-const { VIEWS, browserAndSite, openRecordedPage, takeRuns } = require('./views.js');
+const { VIEWS, browserAndSite, openRecordedPage, takeRuns } = require('./recorded_page.js');
 
 const NATIVE = required('TREVIKO_NATIVE');
 const STEPS = Number(process.env.TREVIKO_PROPERTY_STEPS || 400);
@@ -195,18 +195,25 @@ function firstDifference(actual, expected) {
     `  page:     ${around(actual)}\n  expected: ${around(expected)}`;
 }
 
-// A run that ended wrote exactly what the native program writes for the
-// input the run read; a run cut off by a reload wrote what the native
-// program writes before it, the same input ended there. What the run read
-// is what the actions since it started give, as far as the run read: all of
-// it up to the end of input, when the run read that far.
-function checkRun(run, actions, ended, label) {
-  const typed = cookedInput(actions);
-  const read = typed.bytes.subarray(0, run.read.length);
-  assert.ok(run.read.equals(read), `${label}: what the tutor read and what was typed, ${firstDifference(run.read, read)}`);
-  if (run.sawEnd) {
-    assert.ok(typed.ended && run.read.length === typed.bytes.length, `${label}: the end of input came where Ctrl-D ended it`);
+// What a run read: in a view of terminal keys, what the actions since it
+// began give, as far as the run read, and all of it up to the end of input
+// when the run read that far; in any view, no control character but the
+// tab and the newline, and no text that is not UTF-8. What it wrote: when
+// it ended, exactly what the native program writes for that input; when it
+// was cut off (by a reload, or by a new session that ended its input), what
+// the native program writes before it, the same input ended there.
+function checkRun(run, { actions, cooked, ended, label }) {
+  if (cooked) {
+    const typed = cookedInput(actions);
+    const read = typed.bytes.subarray(0, run.read.length);
+    assert.ok(run.read.equals(read), `${label}: what the tutor read and what was typed, ${firstDifference(run.read, read)}`);
+    if (run.sawEnd && ended) {
+      assert.ok(typed.ended && run.read.length === typed.bytes.length, `${label}: the end of input came where Ctrl-D ended it`);
+    }
   }
+  const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read);
+  const control = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/.exec(text);
+  assert.equal(control, null, `${label}: the tutor read a control character at ${control?.index}`);
   const result = runFrozen([NATIVE], run.read);
   if (result.error) throw result.error;
   assert.equal(result.status, 0, `${label}: the native program failed: ${result.stderr}`);
@@ -238,7 +245,7 @@ for (const view of Object.keys(VIEWS)) {
     async function checkEndedRuns() {
       for (const run of await takeRuns(opened.page)) {
         counts.runs += 1;
-        checkRun(run, actionsOf(run, step), true, `run ${counts.runs}`);
+        checkRun(run, { actions: actionsOf(run, step), cooked: driver.cooked, ended: !run.replaced, label: `run ${counts.runs}` });
       }
     }
 
@@ -250,7 +257,7 @@ for (const view of Object.keys(VIEWS)) {
       const page = opened.page;
       const before = await page.evaluate((current) => {
         globalThis.trevikoRecord.step = current;
-        return { ...globalThis.trevikoRecord, runs: null };
+        return { ...globalThis.trevikoRecord, runs: null, latest: null };
       }, step);
       if (action.text !== undefined) await driver.text(page, action.text);
       else if (action.key !== undefined) await driver.key(page, action.key);
@@ -266,7 +273,12 @@ for (const view of Object.keys(VIEWS)) {
         await checkEndedRuns();
         for (const run of await takeRuns(page, true)) {
           counts.cut += 1;
-          checkRun(run, actionsOf(run, step - 1), false, `the run cut off by reload ${counts.reloads + 1}`);
+          checkRun(run, {
+            actions: actionsOf(run, step - 1),
+            cooked: driver.cooked,
+            ended: false,
+            label: `the run cut off by reload ${counts.reloads + 1}`,
+          });
         }
         await page.reload();
         await page.waitForFunction(() => globalThis.trevikoRecord);
@@ -296,7 +308,7 @@ for (const view of Object.keys(VIEWS)) {
         )
         .then(() => true, () => false);
       if (!answered) {
-        const now = await opened.page.evaluate(() => ({ ...globalThis.trevikoRecord, runs: null }));
+        const now = await opened.page.evaluate(() => ({ ...globalThis.trevikoRecord, runs: null, latest: null }));
         assert.fail(`no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(now)}`);
       }
       slowest = Math.max(slowest, Date.now() - started);

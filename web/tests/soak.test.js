@@ -10,7 +10,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { VIEWS, browserAndSite, openRecordedPage } = require('./views.js');
+const { VIEWS, browserAndSite, openRecordedPage } = require('./recorded_page.js');
 
 const SESSIONS = Number(process.env.TREVIKO_SOAK_SESSIONS || 40);
 // A run's WebAssembly memory starts at 16 MiB.

@@ -9,10 +9,13 @@ const path = require('node:path');
 const { SITE, serveSite, launchBrowser, openPage, paste } = require('./harness.js');
 
 // Each view: the address that chooses it, and how keys, typed text and
-// pastes reach it.
+// pastes reach it. `cooked` says whether its keys are a terminal's, edited
+// by the page's own cooked mode (the plain view's field edits as a text
+// field does).
 const VIEWS = {
   terminal: {
     hash: '',
+    cooked: true,
     key: (page, key) => page.keyboard.press(key),
     text: (page, text) => page.keyboard.type(text),
     paste,
@@ -35,9 +38,10 @@ function browserAndSite(test) {
 }
 
 // Runs in the page after treviko.js. For every run, when `keep`: its input
-// and output, copied as they pass, whether it read the end of input, its
-// exit status once it ends, and the test's step at which it began (the test
-// sets `step` before each thing it does). For all runs: how many began and
+// and output, copied as they pass, whether it read the end of input,
+// whether a new run began while it still ran, its exit status once it ends,
+// and the test's step at which it began (the test sets `step` before each
+// thing it does). For all runs: how many began and
 // ended, the bytes written, the reads begun, and since when the tutor waits
 // for input (null while it has some).
 function recorder(keep) {
@@ -46,7 +50,9 @@ function recorder(keep) {
   const all = { runs, began: 0, ended: 0, written: 0, readsBegun: 0, waitingSince: null };
   globalThis.trevikoRecord = all;
   runTreviko = function (io) {
-    const record = { read: [], wrote: [], sawEnd: false, status: null, startedAt: all.step };
+    const record = { read: [], wrote: [], sawEnd: false, replaced: false, status: null, startedAt: all.step };
+    if (all.latest && all.latest.status === null) all.latest.replaced = true;
+    all.latest = record;
     all.began += 1;
     if (keep) runs.push(record);
     const tapped = Object.assign({}, io, {
@@ -61,10 +67,14 @@ function recorder(keep) {
           return bytes;
         });
       },
+      // Only what the page took is kept: a replaced run's writes are refused.
       write: (bytes) => {
+        const copy = keep ? bytes.slice() : null;
+        const taken = io.write(bytes);
+        if (taken === false) return taken;
         all.written += bytes.length;
-        if (keep) record.wrote.push(bytes.slice());
-        return io.write(bytes);
+        if (keep) record.wrote.push(copy);
+        return taken;
       },
     });
     return run(tapped).then((status) => {
@@ -89,8 +99,8 @@ async function openRecordedPage(browser, base, view, { keep = true, ...options }
 }
 
 // Takes the records of the runs that have ended out of the page, and of the
-// one still running too when `all`; each as { read, wrote, sawEnd, status,
-// startedAt } with Buffers of the bytes.
+// one still running too when `all`; each as { read, wrote, sawEnd,
+// replaced, status, startedAt } with Buffers of the bytes.
 async function takeRuns(page, all = false) {
   const taken = await page.evaluate((everything) => {
     const runs = globalThis.trevikoRecord.runs;
