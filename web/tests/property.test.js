@@ -3,7 +3,8 @@
 // reloads, from a seeded generator. The page must never throw, must answer
 // every Enter in time, and each run of the tutor must have written exactly
 // what the native program writes for the input that run read, with the same
-// frozen clock.
+// frozen clock; at a terminal, that input must be what a terminal's cooked
+// mode makes of the keys.
 //
 // TREVIKO_PROPERTY_STEPS sets how many keys and pastes each view gets,
 // TREVIKO_PROPERTY_SEED repeats a run; a failure names its seed.
