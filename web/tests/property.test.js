@@ -212,7 +212,9 @@ function checkRun(run, { actions, cooked, ended, label }) {
       assert.ok(typed.ended && run.read.length === typed.bytes.length, `${label}: the end of input came where Ctrl-D ended it`);
     }
   }
-  const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read);
+  // A run cut off may have read part of a character, the rest of it still
+  // to come.
+  const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read, { stream: !ended });
   const control = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/.exec(text);
   assert.equal(control, null, `${label}: the tutor read a control character at ${control?.index}`);
   const result = runFrozen([NATIVE], run.read);
@@ -232,7 +234,7 @@ for (const view of Object.keys(VIEWS)) {
     const driver = VIEWS[view];
     const random = generator(SEED);
     const opened = await openRecordedPage(shared.browser, shared.server.base, view);
-    const counts = { runs: 0, cut: 0, enters: 0, pastes: 0, pasted: 0, longest: 0, reloads: 0 };
+    const counts = { runs: 0, cut: 0, enters: 0, pastes: 0, pasted: 0, longest: 0, reloads: 0, refocused: 0 };
     let slowest = 0;
     const actions = [];
     let step = -1;
@@ -250,8 +252,26 @@ for (const view of Object.keys(VIEWS)) {
       }
     }
 
+    // The view's input has the focus, or gets it within a limit (after a
+    // load). Only Tab, which at some moments moves on to the page's
+    // controls, may take it away; then the person clicks back into the view.
+    let tabbed = false;
+    async function expectFocus(waitMs) {
+      const page = opened.page;
+      const focused = () =>
+        page.evaluate((input) => document.activeElement === document.querySelector(input), driver.input);
+      const deadline = Date.now() + waitMs;
+      while (!(await focused()) && Date.now() < deadline) await page.waitForTimeout(10);
+      if (await focused()) return;
+      assert.ok(tabbed, `the focus left ${driver.input}, not by Tab`);
+      await page.focus(driver.input);
+      counts.refocused += 1;
+    }
+
     // Does the next action; returns the counts of the record from before it.
     async function perform(next) {
+      await expectFocus(0);
+      tabbed = false;
       action = next;
       actions.push(action);
       step += 1;
@@ -283,9 +303,11 @@ for (const view of Object.keys(VIEWS)) {
         }
         await page.reload();
         await page.waitForFunction(() => globalThis.trevikoRecord);
+        await expectFocus(10000);
         loadedAt = step;
         counts.reloads += 1;
       }
+      if (action.key === 'Tab') tabbed = true;
       return before;
     }
 
@@ -317,6 +339,7 @@ for (const view of Object.keys(VIEWS)) {
     }
 
     try {
+      await expectFocus(10000);
       while (step + 1 < STEPS) {
         const next = nextAction(random);
         const before = await perform(next);
@@ -335,7 +358,7 @@ for (const view of Object.keys(VIEWS)) {
       assert.ok(counts.runs > 0, 'at least one run ended');
       console.log(
         `${view}: seed ${SEED}, ${step + 1} steps: ${counts.runs} runs ended and checked, ${counts.cut} cut off by ` +
-          `${counts.reloads} reloads; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${slowest} ms; ` +
+          `${counts.reloads} reloads; the focus brought back ${counts.refocused} times after a Tab; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${slowest} ms; ` +
           `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
       );
     } catch (error) {

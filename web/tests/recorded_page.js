@@ -8,13 +8,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { SITE, serveSite, launchBrowser, openPage, paste } = require('./harness.js');
 
-// Each view: the address that chooses it, and how keys, typed text and
-// pastes reach it. `cooked` says whether its keys are a terminal's, edited
-// by the page's own cooked mode (the plain view's field edits as a text
-// field does).
+// Each view: the address that chooses it, the element that has the focus
+// while it takes keys, and how keys, typed text and pastes reach it.
+// `cooked` says whether its keys are a terminal's, edited by the page's own
+// cooked mode (the plain view's field edits as a text field does).
 const VIEWS = {
   terminal: {
     hash: '',
+    input: '.xterm-helper-textarea',
     cooked: true,
     key: (page, key) => page.keyboard.press(key),
     text: (page, text) => page.keyboard.type(text),
