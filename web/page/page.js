@@ -99,8 +99,23 @@
     if (!sessions.ended) sayRunning();
   }
 
+  // The browser keeps what is typed into a text field for undo, up to a
+  // thousand edits, and xterm.js's textarea takes each space typed as one;
+  // taking the field out of the page and putting it back drops them, so a
+  // new session starts with none.
+  function forgetEdits(field) {
+    if (!field) return;
+    const focused = document.activeElement === field;
+    const parent = field.parentNode;
+    const next = field.nextSibling;
+    field.remove();
+    parent.insertBefore(field, next);
+    if (focused) field.focus();
+  }
+
   function startSession() {
     restart.hidden = true;
+    forgetEdits(active.input());
     sessions.start();
     sessions.showIn(active, '').catch(() => {});
     sayRunning();

@@ -158,7 +158,7 @@
       return draft;
     }
 
-    return { show, output, hide, focus: () => field.focus(), statusHint: 'End input ends it' };
+    return { show, output, hide, focus: () => field.focus(), input: () => field, statusHint: 'End input ends it' };
   }
 
   root.TrevikoPlainView = { createPlainView };

@@ -271,7 +271,7 @@
       else ready.then(() => term && shown && term.focus(), () => {});
     }
 
-    return { show, output, hide, focus, statusHint: 'Ctrl-D on an empty line ends it' };
+    return { show, output, hide, focus, input: () => term && term.textarea, statusHint: 'Ctrl-D on an empty line ends it' };
   }
 
   root.TrevikoTerminalView = { createTerminalView };
