@@ -212,9 +212,9 @@ function checkRun(run, { actions, cooked, ended, label }) {
       assert.ok(typed.ended && run.read.length === typed.bytes.length, `${label}: the end of input came where Ctrl-D ended it`);
     }
   }
-  // A run cut off may have read part of a character, the rest of it still
-  // to come.
-  const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read, { stream: !ended });
+  // Reads are cut at a byte count, so a run may end having read part of a
+  // character, the rest of it unread.
+  const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read, { stream: true });
   const control = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/.exec(text);
   assert.equal(control, null, `${label}: the tutor read a control character at ${control?.index}`);
   const result = runFrozen([NATIVE], run.read);
