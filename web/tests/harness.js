@@ -87,15 +87,21 @@ async function openPage(browser, url, { viewport = { width: 1000, height: 1100 }
   return { context, page, requests, errors };
 }
 
-// Pastes text into the terminal, as the browser does from the clipboard.
-async function paste(page, text) {
-  await page.evaluate((data) => {
-    const clipboard = new DataTransfer();
-    clipboard.setData('text/plain', data);
-    const target = document.querySelector('.xterm-helper-textarea');
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
-  }, text);
+// Pastes text into the element, as the browser does from the clipboard.
+async function pasteInto(page, selector, text) {
+  await page.evaluate(
+    ([where, data]) => {
+      const clipboard = new DataTransfer();
+      clipboard.setData('text/plain', data);
+      const target = document.querySelector(where);
+      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    },
+    [selector, text],
+  );
 }
+
+// Pastes text into the terminal.
+const paste = (page, text) => pasteInto(page, '.xterm-helper-textarea', text);
 
 // The terminal's rows as the page shows them, trailing spaces trimmed.
 function readRows(page) {
@@ -104,7 +110,7 @@ function readRows(page) {
   );
 }
 
-module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, paste, readRows };
+module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, paste, pasteInto, readRows };
 
 // The plain view's lines as a screen too wide to wrap shows them: its log's
 // text split at line ends, tabs expanded to stops of 8, trailing spaces

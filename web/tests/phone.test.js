@@ -10,7 +10,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { devices } = require('playwright-core');
-const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines } = require('./harness.js');
+const { sharedBrowserAndServer, openPageIn, pasteInto, readRows, readPlainLines } = require('./harness.js');
 const { render } = require('./screen.js');
 const { nativeOutput, everyExercise, rightAnswers, transcripts, plainLines } = require('./native_session.js');
 
@@ -162,13 +162,7 @@ test('a paste of lines, odd characters and a megabyte into the plain view', asyn
     const megabyte = `${right} `.repeat(Math.ceil((1 << 20) / (right.length + 1)));
     const { waiting } = transcripts(['1', 'é\tx', megabyte]);
     await expectView(page, 'plain', plainLines(waiting[0]), 'the menu');
-    const paste = (text) =>
-      page.evaluate((data) => {
-        const clipboard = new DataTransfer();
-        clipboard.setData('text/plain', data);
-        const field = document.getElementById('answer');
-        field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
-      }, text);
+    const paste = (text) => pasteInto(page, '#answer', text);
     await paste('1\r\n\u0007é\tx\nab');
     // A paste's lines are echoed together, before the output they bring.
     const menu = nativeOutput([], false);

@@ -14,7 +14,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const { required, runFrozen } = require('./frozen.js');
-const { VIEWS, browserAndSite, openRecordedPage, takeRuns } = require('./recorded_page.js');
+const { sharedBrowserAndServer } = require('./harness.js');
+const { VIEWS, openRecordedPage, takeRuns } = require('./recorded_page.js');
 
 const NATIVE = required('TREVIKO_NATIVE');
 const STEPS = Number(process.env.TREVIKO_PROPERTY_STEPS || 400);
@@ -227,7 +228,7 @@ function checkRun(run, { actions, cooked, ended, label }) {
 
 const isEnded = (page) => page.evaluate(() => globalThis.trevikoRecord.ended === globalThis.trevikoRecord.began);
 
-const shared = browserAndSite(test);
+const shared = sharedBrowserAndServer(test);
 
 for (const view of Object.keys(VIEWS)) {
   test(`the ${view} view under ${STEPS} random keys and pastes`, async () => {

@@ -6,7 +6,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { SITE, serveSite, launchBrowser, openPage, paste } = require('./harness.js');
+const { SITE, openPage, paste, pasteInto } = require('./harness.js');
 
 // Each view: the address that chooses it, the element that has the focus
 // while it takes keys, and how keys, typed text and pastes reach it.
@@ -14,29 +14,32 @@ const { SITE, serveSite, launchBrowser, openPage, paste } = require('./harness.j
 // cooked mode (the plain view's field edits as a text field does).
 const VIEWS = {
   terminal: {
-    hash: '',
+    hash: '#terminal',
     input: '.xterm-helper-textarea',
     cooked: true,
     key: (page, key) => page.keyboard.press(key),
     text: (page, text) => page.keyboard.type(text),
     paste,
   },
+  // The answer field: Tab would leave it, so it is typed as a character;
+  // Ctrl-U is select all and Backspace, Ctrl-D the End input button. A paste
+  // with line ends is the page's to take apart; one without goes into the
+  // field as the browser puts it.
+  plain: {
+    hash: '#plain',
+    input: '#answer',
+    cooked: false,
+    key: async (page, key) => {
+      if (key === 'Tab') return page.keyboard.insertText('\t');
+      if (key === 'Control+KeyD') return page.click('#end-input');
+      if (key !== 'Control+KeyU') return page.keyboard.press(key);
+      await page.keyboard.press('Control+KeyA');
+      return page.keyboard.press('Backspace');
+    },
+    text: (page, text) => page.keyboard.type(text),
+    paste: (page, text) => (/[\r\n]/.test(text) ? pasteInto(page, '#answer', text) : page.keyboard.insertText(text)),
+  },
 };
-
-// Chromium and the site's server, started before a file's tests and
-// stopped after them, also when they fail.
-function browserAndSite(test) {
-  const shared = {};
-  test.before(async () => {
-    shared.browser = await launchBrowser();
-    shared.server = await serveSite();
-  });
-  test.after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
-  return shared;
-}
 
 // Runs in the page after treviko.js. For every run, when `keep`: its input
 // and output, copied as they pass, whether it read the end of input,
@@ -124,4 +127,4 @@ async function takeRuns(page, all = false) {
   }));
 }
 
-module.exports = { VIEWS, browserAndSite, openRecordedPage, takeRuns };
+module.exports = { VIEWS, openRecordedPage, takeRuns };

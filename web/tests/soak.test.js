@@ -10,7 +10,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { VIEWS, browserAndSite, openRecordedPage } = require('./recorded_page.js');
+const { sharedBrowserAndServer } = require('./harness.js');
+const { VIEWS, openRecordedPage } = require('./recorded_page.js');
 
 const SESSIONS = Number(process.env.TREVIKO_SOAK_SESSIONS || 40);
 // A run's WebAssembly memory starts at 16 MiB.
@@ -73,7 +74,7 @@ async function measure(page, pageSession, browserSession) {
   return { usedSize, objects, memories, renderers: await rendererMemory(browserSession) };
 }
 
-const shared = browserAndSite(test);
+const shared = sharedBrowserAndServer(test);
 
 for (const view of Object.keys(VIEWS)) {
   test(`${SESSIONS} sessions in one tab of the ${view} view`, async () => {
