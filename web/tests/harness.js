@@ -1,15 +1,23 @@
 // What the browser tests and the page benchmark share: the site folder, a
-// static server for it on the loopback, Chromium, the page's frozen clock,
-// pasting into the terminal and reading its rows off the page.
+// static server for it on the loopback, a copy of it on disk, and the few
+// lines that go into the page before its own scripts (the frozen clock, a
+// record of uncaught errors, and whatever a test adds). The same lines go
+// into the page in every engine: WebKit's WebDriver has no way to run a
+// script before a page's own, so the page itself carries them.
+//
+// launchBrowser and openPage are Chromium's, for the tests that use
+// playwright directly; readRows reads the terminal in a page of any.
 'use strict';
 
 const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { chromium } = require('playwright-core');
 
 const { required, FROZEN_MS } = require('./frozen.js');
+const { launchBrowser, openPage } = require('./engines/chromium.js');
+const { terminal } = require('./views.js');
 
 const SITE = path.resolve(required('TREVIKO_SITE'));
 
@@ -21,70 +29,104 @@ const CONTENT_TYPES = {
   '.json': 'application/json',
 };
 
-// Serves the site folder on 127.0.0.1 at a port of the system's choosing,
-// and counts the bytes of every response.
-async function serveSite() {
+// Where the page keeps what went wrong in it, for every engine alike.
+const ERRORS = '__trevikoTestErrors';
+
+// The script that goes first into the page: Date.now stands still at
+// FROZEN_MS, uncaught errors and rejections are kept, and then each of
+// `init` (functions of no arguments, run in the page) runs.
+function pageScript(init = []) {
+  const record = (errors) => {
+    const kept = (window[errors] = []);
+    window.addEventListener('error', (event) => kept.push(String(event.message)));
+    window.addEventListener('unhandledrejection', (event) => kept.push(String(event.reason)));
+  };
+  return [
+    `Date.now = () => ${FROZEN_MS};`,
+    `(${record})(${JSON.stringify(ERRORS)});`,
+    ...init.map((fn) => `(${fn})();`),
+  ].join('\n');
+}
+
+// The page's HTML with `script` run before anything the page loads.
+function inject(html, script) {
+  if (!script) return html;
+  const tag = `<script>${script.replace(/<\/script/gi, '<\\/script')}</script>`;
+  const charset = /<meta charset[^>]*>/i.exec(html);
+  if (!charset) throw new Error('the page has no <meta charset> to put the test script after');
+  return html.slice(0, charset.index + charset[0].length) + tag + html.slice(charset.index + charset[0].length);
+}
+
+// Serves the site folder on 127.0.0.1 at a port of the system's choosing.
+// Every request is kept in `served` (with the bytes of the file as the
+// site has it, or `missing`);
+// `inject` (a script, see pageScript) goes into every HTML page, and the
+// files named in `hidden` are answered with 404, as if missing.
+async function serveSite({ inject: script = '' } = {}) {
   const served = [];
+  const site = { base: '', served, inject: script, hidden: new Set() };
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     const file = path.join(SITE, pathname === '/' ? 'index.html' : pathname);
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (
+      !file.startsWith(SITE + path.sep) ||
+      site.hidden.has(path.basename(file)) ||
+      !fs.existsSync(file) ||
+      !fs.statSync(file).isFile()
+    ) {
+      served.push({ path: pathname, missing: true });
       response.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
     served.push({ path: pathname, bytes: body.length });
+    if (path.extname(file) === '.html') body = Buffer.from(inject(body.toString(), site.inject));
     response.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  return { base, served, close: () => new Promise((resolve) => server.close(resolve)) };
+  site.base = `http://127.0.0.1:${server.address().port}/`;
+  site.close = () =>
+    new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    });
+  return site;
 }
 
 function fileBase() {
   return pathToFileURL(SITE + path.sep).href;
 }
 
-function findOnPath(name) {
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder, name);
-    if (folder && fs.existsSync(candidate)) return candidate;
+// A copy of the site in a new temporary folder, `script` injected into its
+// HTML pages, for a page opened from disk; remove() takes it away.
+function copySite(script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-site-'));
+  fs.cpSync(SITE, folder, { recursive: true });
+  for (const name of fs.readdirSync(folder).filter((name) => name.endsWith('.html'))) {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, inject(fs.readFileSync(file, 'utf8'), script));
   }
-  throw new Error(`${name} is not on PATH; set TREVIKO_CHROMIUM to the browser`);
+  return {
+    base: pathToFileURL(folder + path.sep).href,
+    remove: () => fs.rmSync(folder, { recursive: true, force: true }),
+  };
 }
 
-// Headless Chromium, kept off the network: this machine's is closed, and
-// the page must need none of it. Playwright itself turns the sandbox off.
-function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.TREVIKO_CHROMIUM || findOnPath('chromium'),
-    headless: true,
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-gpu',
-      '--disable-quic',
-    ],
-  });
+// The errors the page's first script kept (see pageScript).
+function pageErrors(page) {
+  return page.evaluate((errors) => window[errors] || ['the test script did not run in the page'], ERRORS);
 }
 
-// A page whose clock stands still at FROZEN_MS from before its scripts run.
-async function openPage(browser, url, { viewport = { width: 1000, height: 1100 }, init } = {}) {
-  const context = await browser.newContext({ viewport });
-  await context.addInitScript((frozen) => {
-    Date.now = () => frozen;
-  }, FROZEN_MS);
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
-  await page.goto(url);
-  return { context, page, requests, errors };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until fn(arg), run in the page, is true, for at most limitMs.
+async function until(page, fn, arg, label, limitMs = 10000) {
+  const deadline = Date.now() + limitMs;
+  while (!(await page.evaluate(fn, arg))) {
+    if (Date.now() > deadline) throw new Error(`${label}: not within ${limitMs} ms`);
+    await sleep(20);
+  }
 }
 
 // Pastes text into the element, as the browser does from the clipboard.
@@ -103,15 +145,67 @@ async function pasteInto(page, selector, text) {
 // Pastes text into the terminal.
 const paste = (page, text) => pasteInto(page, '.xterm-helper-textarea', text);
 
-// The terminal's rows as the page shows them, trailing spaces trimmed.
-function readRows(page) {
-  return page.$$eval('.xterm-rows > div', (rows) =>
-    rows.map((row) => row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')),
+module.exports = {
+  SITE,
+  FROZEN_MS,
+  serveSite,
+  fileBase,
+  copySite,
+  pageScript,
+  pageErrors,
+  until,
+  sleep,
+  launchBrowser,
+  openPage,
+  paste,
+  pasteInto,
+  // The terminal's rows as the page shows them, trailing spaces trimmed.
+  readRows: terminal.read,
+};
+// The plain view's lines as a screen too wide to wrap shows them: its log's
+// text split at line ends, tabs expanded to stops of 8, trailing spaces
+// trimmed.
+// Only page.evaluate(function), so it also reads a page of another engine.
+function readPlainLines(page) {
+  return page.evaluate(() =>
+    document
+      .getElementById('plain-log')
+      .textContent.split('\n')
+      .map((line) => {
+        let expanded = '';
+        for (const character of line) {
+          expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
+        }
+        return expanded.replace(/ +$/, '');
+      }),
   );
 }
 
-module.exports = { SITE, FROZEN_MS, serveSite, fileBase, launchBrowser, openPage, paste, pasteInto, readRows };
+// A page as openPage opens it, in a context of these options (a device's
+// descriptor, a zoom's viewport and scale).
+function openPageIn(browser, url, contextOptions) {
+  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
+  return openPage(withOptions, url, { viewport: contextOptions.viewport });
+}
 
+// One browser and one static server for a whole test file, started before
+// its first test and stopped after its last, also when one fails.
+function sharedBrowserAndServer(test) {
+  const shared = {};
+  test.before(async () => {
+    shared.browser = await launchBrowser();
+    shared.server = await serveSite();
+  });
+  test.after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+module.exports.readPlainLines = readPlainLines;
+module.exports.openPageIn = openPageIn;
+module.exports.sharedBrowserAndServer = sharedBrowserAndServer;
 // The plain view's lines as a screen too wide to wrap shows them: its log's
 // text split at line ends, tabs expanded to stops of 8, trailing spaces
 // trimmed.

@@ -1,0 +1,292 @@
+// The page's browser tests, written once for every engine and view: the
+// page opened from disk and over http; after each answer the view must
+// show what the native program writes for the same clock, with the typed
+// lines echoed where they were typed. Also the keys of the line
+// discipline, the end of a session and a new one, a pasted megabyte, that
+// the page asks for nothing outside its folder, and that a page that
+// cannot run the tutor says why.
+//
+// pageCases(engine) registers the tests with node:test; `engine` is one of
+// the adapters in engines/ (see engines/common.js for what they do). The
+// browser starts once, before the first test, and stops after the last.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { runFrozen } = require('./frozen.js');
+const { serveSite, copySite, pageScript, pageErrors, until, sleep } = require('./harness.js');
+const { VIEWS, paste } = require('./views.js');
+
+const NATIVE = process.env.TREVIKO_NATIVE;
+const VIEWPORT = { width: 1000, height: 1100 };
+// How long the page may take to show what it should.
+const SHOW_LIMIT_MS = 10000;
+
+// The native program's whole output for this input, its clock frozen at
+// the page's.
+function nativeOutput(lines) {
+  const input = Buffer.from(lines.map((line) => `${line}\n`).join(''));
+  const result = runFrozen([NATIVE], input);
+  if (result.error) throw result.error;
+  assert.equal(result.status, 0, result.stderr.toString());
+  return result.stdout;
+}
+
+// What the native program has written when it waits for the line after
+// these: its output for them alone, less the newline with which the end of
+// input ends the last line.
+function outputBefore(lines) {
+  const output = nativeOutput(lines);
+  assert.equal(output.at(-1), 0x0a, 'the end of input ends the last line');
+  return output.subarray(0, -1);
+}
+
+// The right answers of one run that answers every question wrongly, read
+// off the feedback, which names the right nodes after a colon, up to a
+// blank line or the definition; and each question's node.
+function probeAnswers(menuChoices) {
+  const lines = [];
+  for (const [choice, questions] of menuChoices) lines.push(choice, ...Array(questions).fill(','));
+  const output = nativeOutput([...lines, '7']).toString();
+  const right = [...output.matchAll(/Sorry, the node \S+ [^:\n]*:((?:[^\n]|\n(?![\n\t]))*)/g)].map((match) =>
+    match[1].trim().split(/\s+/).filter(Boolean).join(' '),
+  );
+  const nodes = [...output.matchAll(/Node (\S+) /g)].map((match) => match[1]);
+  return { right, nodes };
+}
+
+// The session: each step types (or pastes) its lines and ends with the
+// verdicts the native program gives them. `typo` is typed after the line
+// and erased with one Backspace a character (an accent goes with its
+// letter) before Enter.
+function session({ right, nodes }) {
+  // An answer that names a node the question's set lacks, so is wrong.
+  const wrong = (question) =>
+    right[question] === '' ? nodes[question] : right[question].split(' ')[0] + ' ' + nodes[question];
+  return [
+    { lines: ['1'] },
+    { lines: [right[0]], typo: { text: '\t世e\u0301x', characters: 4 }, verdicts: ['right'] },
+    { lines: [wrong(1)], verdicts: ['wrong'] },
+    { lines: ['3'] },
+    { lines: [right[2].toUpperCase() || 'Q'], verdicts: ['wrong'] }, // capitals are not labels
+    { lines: ['4'] },
+    { lines: ['é'], verdicts: ['wrong'] }, // two bytes, neither a label
+    { lines: [right[4]], verdicts: ['right'] },
+    { lines: ['6'], screenshot: true },
+    { lines: [right[5], `${right[6]},`], paste: true, verdicts: ['right', 'wrong'] },
+    { lines: ['7'], ends: true },
+  ];
+}
+
+// What the view shows after each step: the native output up to the point
+// where the program waits, with each step's lines echoed before the output
+// they brought, as a terminal echoes a line when it is typed.
+function expectedViews(view, steps) {
+  const chunks = [];
+  const after = [];
+  let lines = [];
+  let before = outputBefore(lines);
+  chunks.push(before);
+  const first = view.shows(chunks);
+  for (const step of steps) {
+    lines = [...lines, ...step.lines];
+    const output = step.ends ? nativeOutput(lines) : outputBefore(lines);
+    assert.ok(
+      output.subarray(0, before.length).equals(before),
+      `the output before ${JSON.stringify(step.lines)} is where the longer run's begins`,
+    );
+    const brought = output.subarray(before.length);
+    const verdicts = [...brought.toString().matchAll(/Congratulations|Sorry/g)].map((m) =>
+      m[0] === 'Sorry' ? 'wrong' : 'right',
+    );
+    assert.deepEqual(verdicts, step.verdicts || [], `verdicts of ${JSON.stringify(step.lines)}`);
+    for (const line of step.lines) chunks.push(line, '\n');
+    const typed = chunks.slice(0, -1);
+    chunks.push(brought);
+    after.push({
+      withTypo: view.shows([...typed, step.typo?.text || '']),
+      typed: view.shows(typed),
+      done: view.shows(chunks),
+    });
+    before = output;
+  }
+  return { first, after };
+}
+
+// The view after typing these lines one at a time, each once the program
+// waits for it.
+function viewFor(view, lines) {
+  let before = outputBefore([]);
+  const chunks = [before];
+  for (let count = 1; count <= lines.length; count += 1) {
+    const after = outputBefore(lines.slice(0, count));
+    chunks.push(lines[count - 1], '\n', after.subarray(before.length));
+    before = after;
+  }
+  return view.shows(chunks);
+}
+
+async function expectView(page, view, expected, label) {
+  const deadline = Date.now() + SHOW_LIMIT_MS;
+  let shown = await view.read(page);
+  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
+    await sleep(20);
+    shown = await view.read(page);
+  }
+  assert.deepEqual(shown, expected, label);
+}
+
+const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const ended = (page) =>
+  until(page, () => /ended/.test(document.getElementById('status').textContent), undefined, 'the session ends', SHOW_LIMIT_MS);
+const isShown = (page, selector) =>
+  page.evaluate((chosen) => {
+    const element = document.querySelector(chosen);
+    return Boolean(element) && !element.hidden && element.getClientRects().length > 0;
+  }, selector);
+
+// A page that cannot run the tutor says why, in words, instead of an empty box.
+const CANNOT_RUN = [
+  { name: 'a browser without WebAssembly', init: [() => delete globalThis.WebAssembly], says: /does not support WebAssembly/ },
+  { name: 'a missing treviko.js', hidden: ['treviko.js'], says: /treviko\.js is missing/ },
+];
+
+function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCREENSHOT } = {}) {
+  assert.ok(NATIVE, 'TREVIKO_NATIVE names the native program');
+  const answers = probeAnswers([
+    ['1', 2],
+    ['3', 1],
+    ['4', 2],
+    ['6', 2],
+  ]);
+  const steps = session(answers);
+  const right = answers.right;
+  const megabyte = (right[0] === '' ? ' ' : `${right[0]} `).repeat(Math.ceil((1 << 20) / (right[0].length + 1)));
+
+  let browser;
+  let server;
+  let copy;
+  test.before(async () => {
+    // The page from disk is a copy of the site with the test's first
+    // script in it; over http the server puts it in.
+    server = await serveSite({ inject: pageScript() });
+    copy = copySite(pageScript());
+    browser = await engine.launch();
+    console.log(`${browser.version}`);
+  });
+  test.after(async () => {
+    await browser?.close();
+    await server?.close();
+    copy?.remove();
+  });
+
+  // A page of the site in a view; `init` (functions) runs in it before
+  // its scripts and the files in `hidden` are missing (over http only).
+  async function open(origin, view, { init = [], hidden = [] } = {}) {
+    const base = origin === 'file' ? copy.base : server.base;
+    if (origin === 'file') assert.ok(init.length === 0 && hidden.length === 0, 'a page from disk is the copy as it is');
+    server.inject = pageScript(init);
+    server.hidden = new Set(hidden);
+    server.served.length = 0;
+    return { base, page: await browser.open(`${base}index.html${view.address}`, { viewport: VIEWPORT }) };
+  }
+
+  for (const view of views) {
+    const { first, after } = expectedViews(view, steps);
+
+    for (const origin of ['file', 'http']) {
+      test(`the ${view.name} view: a whole session from ${origin}`, async () => {
+        const { base, page } = await open(origin, view);
+        try {
+          await expectView(page, view, first, 'the banner and the menu');
+          assert.ok(
+            await page.evaluate((selector) => document.activeElement?.matches(selector), view.input),
+            'the view has the focus',
+          );
+
+          for (const [index, step] of steps.entries()) {
+            const label = `step ${index}: ${JSON.stringify(step.lines)}`;
+            if (step.paste) {
+              await paste(page, view, step.lines.map((line) => `${line}\r\n`).join(''));
+            } else {
+              await page.type(view.input, step.lines[0]);
+              if (step.typo) {
+                await page.type(view.input, step.typo.text);
+                await expectView(page, view, after[index].withTypo, `${label}, with ${JSON.stringify(step.typo.text)}`);
+                for (let count = 0; count < step.typo.characters; count += 1) await page.press(view.input, 'Backspace');
+              }
+              await expectView(page, view, after[index].typed, `${label}, typed`);
+              await page.press(view.input, 'Enter');
+            }
+            await expectView(page, view, after[index].done, label);
+            if (step.screenshot && screenshot && origin === 'http' && view === views[0]) await page.screenshot(screenshot);
+          }
+          await ended(page);
+          assert.ok(await isShown(page, '#restart'), 'the button to start again');
+
+          // Enter starts a new session; Ctrl-U clears a line; Ctrl-D at the
+          // menu ends the session.
+          await page.press(view.input, 'Enter');
+          await expectView(page, view, first, 'a new session');
+          assert.doesNotMatch(await statusText(page), /ended/);
+          await page.type(view.input, '3 q');
+          await page.press(view.input, 'Control+u');
+          await expectView(page, view, first, 'Ctrl-U clears the line');
+          await page.press(view.input, 'Control+d');
+          await ended(page);
+          await expectView(page, view, view.shows([nativeOutput([])]), 'Ctrl-D at the menu');
+
+          // A pasted megabyte: the page keeps answering and the feedback comes.
+          await page.click('#restart');
+          await page.type(view.input, '1');
+          await page.press(view.input, 'Enter');
+          const expected = viewFor(view, ['1', megabyte]);
+          assert.match(outputBefore(['1', megabyte]).subarray(outputBefore(['1']).length).toString(), /Congratulations/);
+          const started = Date.now();
+          await paste(page, view, `${megabyte}\r`);
+          let slowest = 0;
+          let shown = [];
+          while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() - started < 30000) {
+            const asked = Date.now();
+            shown = await view.read(page);
+            slowest = Math.max(slowest, Date.now() - asked);
+          }
+          assert.deepEqual(shown, expected, 'the feedback to a pasted megabyte');
+          assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
+          console.log(
+            `${origin}: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`,
+          );
+
+          // Requests: what the engine reports (data: URLs carry what they
+          // load in themselves), and over http what reached the server.
+          const requests = await page.requests();
+          console.log(`${origin}: the engine reports ${requests === null ? 'no' : requests.length} requests`);
+          const outside = (requests || []).filter((url) => !url.startsWith(base) && !url.startsWith('data:'));
+          assert.deepEqual(outside, [], 'requests outside the site folder');
+          if (origin === 'http') {
+            assert.deepEqual(server.served.filter((request) => request.missing), [], 'requests for files the site lacks');
+          }
+          assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  }
+
+  for (const { name, init, hidden, says } of CANNOT_RUN) {
+    test(`the page explains ${name}`, async () => {
+      const { page } = await open('http', views[0], { init, hidden });
+      try {
+        const loaded = () => !/Loading/.test(document.getElementById('status').textContent);
+        await until(page, loaded, undefined, 'the status', SHOW_LIMIT_MS);
+        assert.match(await statusText(page), says);
+        assert.equal(await isShown(page, '#terminal'), false, 'the terminal is hidden');
+      } finally {
+        await page.close();
+      }
+    });
+  }
+}
+
+module.exports = { pageCases };
