@@ -1,13 +1,18 @@
-// Times the page in headless Chromium (a benchmark, not a test): from
-// navigation to the first prompt on screen, from Enter to the feedback on
-// screen, and the bytes of everything the page loads.
+// Times the page in each engine (a benchmark, not a test): from navigation
+// to the first prompt on screen, from Enter to the feedback on screen, and
+// the bytes of everything the page loads. The engines are the browser
+// tests' (Chromium, Firefox, WebKit), each started once, with its version.
 //
-//   TREVIKO_SITE=build/web/site node web/bench/page_timing.js [runs]
+//   TREVIKO_SITE=build/web/site node web/bench/page_timing.js [runs] [engine...]
 'use strict';
 
-const { serveSite, launchBrowser, openPage } = require('../tests/harness.js');
+const { serveSite, pageScript, until } = require('../tests/harness.js');
 
+const ENGINES = ['chromium', 'firefox', 'webkit'];
 const RUNS = Number(process.argv[2] || 15);
+const CHOSEN = process.argv.length > 3 ? process.argv.slice(3) : ENGINES;
+const VIEWPORT = { width: 1000, height: 1100 };
+const TERMINAL = '.xterm-helper-textarea';
 
 // In the page, before its scripts: the time (from navigation) at which the
 // terminal's rows first show each awaited text, and of the last Enter.
@@ -37,42 +42,57 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function main() {
-  const browser = await launchBrowser();
-  const server = await serveSite();
+async function timeEngine(name, server) {
+  const browser = await require(`../tests/engines/${name}.js`).launch();
   const firstPrompt = [];
   const feedback = [];
-  let loaded = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    server.served.length = 0;
-    const { context, page } = await openPage(browser, `${server.base}index.html`, { init: watchScreen });
-    await page.waitForFunction(() => 'Please make your choice' in window.benchmark.seen);
-    firstPrompt.push(await page.evaluate(() => window.benchmark.seen['Please make your choice']));
-    loaded = [...server.served];
+  try {
+    for (let run = 0; run < RUNS; run += 1) {
+      server.served.length = 0;
+      const page = await browser.open(`${server.base}index.html`, { viewport: VIEWPORT });
+      try {
+        await until(page, () => 'Please make your choice' in window.benchmark.seen, undefined, 'the first prompt');
+        firstPrompt.push(await page.evaluate(() => window.benchmark.seen['Please make your choice']));
 
-    await page.keyboard.type('3');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => /is a sister of which/.test(document.querySelector('.xterm-rows').textContent));
-    await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
-    await page.keyboard.type('q');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen);
-    feedback.push(
-      await page.evaluate(
-        () => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter,
-      ),
-    );
-    await context.close();
+        await page.type(TERMINAL, '3');
+        await page.press(TERMINAL, 'Enter');
+        await until(page, () => /is a sister of which/.test(document.querySelector('.xterm-rows').textContent), undefined, 'the question');
+        await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
+        await page.type(TERMINAL, 'q');
+        await page.press(TERMINAL, 'Enter');
+        await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
+        feedback.push(
+          await page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter),
+        );
+      } finally {
+        await page.close();
+      }
+    }
+  } finally {
+    await browser.close();
   }
-  await browser.close();
-  await server.close();
+  console.log(`${browser.version}:`);
+  console.log(`  navigation to the first prompt: median ${median(firstPrompt).toFixed(0)} ms, worst ${Math.max(...firstPrompt).toFixed(0)} ms`);
+  console.log(`  Enter to the feedback: median ${median(feedback).toFixed(1)} ms, worst ${Math.max(...feedback).toFixed(1)} ms`);
+}
 
-  const total = loaded.reduce((sum, file) => sum + file.bytes, 0);
-  console.log(`runs: ${RUNS}`);
-  console.log(`navigation to the first prompt: median ${median(firstPrompt).toFixed(0)} ms, worst ${Math.max(...firstPrompt).toFixed(0)} ms`);
-  console.log(`Enter to the feedback: median ${median(feedback).toFixed(1)} ms, worst ${Math.max(...feedback).toFixed(1)} ms`);
-  console.log(`everything the page loads: ${total} bytes (${(total / 1024).toFixed(0)} KiB)`);
-  for (const file of loaded) console.log(`  ${file.path}: ${file.bytes} bytes`);
+async function main() {
+  const unknown = CHOSEN.filter((name) => !ENGINES.includes(name));
+  if (unknown.length > 0) throw new Error(`unknown engines ${unknown.join(', ')}; they are ${ENGINES.join(', ')}`);
+  const server = await serveSite({ inject: pageScript([watchScreen]) });
+  try {
+    console.log(`runs: ${RUNS} in each engine, over http from the loopback`);
+    let loaded = [];
+    for (const name of CHOSEN) {
+      await timeEngine(name, server);
+      loaded = server.served.filter((file) => !file.missing);
+    }
+    const total = loaded.reduce((sum, file) => sum + file.bytes, 0);
+    console.log(`everything the page loads: ${total} bytes (${(total / 1024).toFixed(0)} KiB)`);
+    for (const file of loaded) console.log(`  ${file.path}: ${file.bytes} bytes`);
+  } finally {
+    await server.close();
+  }
 }
 
 main().catch((error) => {
