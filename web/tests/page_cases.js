@@ -168,11 +168,11 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
   let copy;
   test.before(async () => {
     // The page from disk is a copy of the site with the test's first
-    // script in it; over http the server puts it in.
-    server = await serveSite({ inject: pageScript() });
+    // script in it; over http the server puts it in (see open).
+    server = await serveSite();
     copy = copySite(pageScript());
     browser = await engine.launch();
-    console.log(`${browser.version}`);
+    console.log(browser.version);
   });
   test.after(async () => {
     await browser?.close();
