@@ -100,14 +100,13 @@ function expectedViews(view, steps) {
       m[0] === 'Sorry' ? 'wrong' : 'right',
     );
     assert.deepEqual(verdicts, step.verdicts || [], `verdicts of ${JSON.stringify(step.lines)}`);
-    for (const line of step.lines) chunks.push(line, '\n');
-    const typed = chunks.slice(0, -1);
-    chunks.push(brought);
     after.push({
-      withTypo: view.shows([...typed, step.typo?.text || '']),
-      typed: view.shows(typed),
-      done: view.shows(chunks),
+      withTypo: view.shows(chunks, step.lines[0] + (step.typo?.text || '')),
+      typed: view.shows(chunks, step.lines[0]),
     });
+    for (const line of step.lines) chunks.push(line, '\n');
+    chunks.push(brought);
+    after.at(-1).done = view.shows(chunks);
     before = output;
   }
   return { first, after };
@@ -224,17 +223,18 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           await ended(page);
           assert.ok(await isShown(page, '#restart'), 'the button to start again');
 
-          // Enter starts a new session; Ctrl-U clears a line; Ctrl-D at the
-          // menu ends the session.
+          // Enter starts a new session; a line typed is cleared; the end of
+          // input at the menu ends the session.
           await page.press(view.input, 'Enter');
           await expectView(page, view, first, 'a new session');
           assert.doesNotMatch(await statusText(page), /ended/);
           await page.type(view.input, '3 q');
-          await page.press(view.input, 'Control+u');
-          await expectView(page, view, first, 'Ctrl-U clears the line');
-          await page.press(view.input, 'Control+d');
+          await expectView(page, view, view.shows([outputBefore([])], '3 q'), 'a line typed at the menu');
+          await view.clearLine(page);
+          await expectView(page, view, first, 'the line cleared (Ctrl-U)');
+          await view.endInput(page);
           await ended(page);
-          await expectView(page, view, view.shows([nativeOutput([])]), 'Ctrl-D at the menu');
+          await expectView(page, view, view.shows([nativeOutput([])]), 'the end of input at the menu (Ctrl-D)');
 
           // A pasted megabyte: the page keeps answering and the feedback comes.
           await page.click('#restart');

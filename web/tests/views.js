@@ -9,8 +9,16 @@ const { render } = require('./screen.js');
 const COLS = 80;
 const ROWS = 30;
 
+// A view is { name, address, input, read(page), shows(chunks, typing),
+// clearLine(page), endInput(page) }: `address` follows index.html in the
+// URL; `input` is the selector of the element keys go to; read() gives
+// what the view shows, and shows() what it should show for `chunks` (the
+// tutor's output with each entered line and its '\n' where it was typed)
+// while `typing` is typed but not yet entered; clearLine() and endInput()
+// are the view's ways to clear the line being typed and to end the input.
+
 // The terminal: xterm.js's rows, read as text, and its hidden textarea,
-// which takes the keys.
+// which takes the keys, with a terminal's Ctrl-U and Ctrl-D.
 const terminal = {
   name: 'terminal',
   address: '',
@@ -21,7 +29,9 @@ const terminal = {
         row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, ''),
       ),
     ),
-  shows: (chunks) => render(chunks, COLS, ROWS),
+  shows: (chunks, typing = '') => render([...chunks, typing], COLS, ROWS),
+  clearLine: (page) => page.press(terminal.input, 'Control+u'),
+  endInput: (page) => page.press(terminal.input, 'Control+d'),
 };
 
 // A paste into the view's input, as the browser delivers one from the
