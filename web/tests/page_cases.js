@@ -15,7 +15,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { runFrozen } = require('./frozen.js');
 const { serveSite, copySite, pageScript, pageErrors, until, sleep } = require('./harness.js');
-const { VIEWS, paste } = require('./views.js');
+const { VIEWS, terminal, paste } = require('./views.js');
 
 const NATIVE = process.env.TREVIKO_NATIVE;
 const VIEWPORT = { width: 1000, height: 1100 };
@@ -273,6 +273,28 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
       });
     }
   }
+
+  // Tab types a tab in the terminal, so Shift+Tab is the way out of it.
+  const shiftTab = engine.cannot?.shiftTab
+    ? (name) => console.log(`not in this engine: ${name} (${engine.cannot.shiftTab})`)
+    : test;
+  shiftTab('Shift+Tab leaves the terminal and Tab comes back to it', async () => {
+    const { page } = await open('http', terminal);
+    try {
+      const inTerminal = () => page.evaluate((selector) => document.activeElement?.matches(selector), terminal.input);
+      await expectView(page, terminal, terminal.shows([outputBefore([])]), 'the banner and the menu');
+      await page.press(terminal.input, 'Shift+Tab');
+      assert.equal(await inTerminal(), false, 'the focus left the terminal');
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), false, 'the focus is on a control');
+      await page.press(':focus', 'Tab');
+      assert.equal(await inTerminal(), true, 'the focus came back');
+      await page.type(terminal.input, '3');
+      await page.press(terminal.input, 'Enter');
+      await expectView(page, terminal, viewFor(terminal, ['3']), 'typing after the focus came back');
+    } finally {
+      await page.close();
+    }
+  });
 
   for (const { name, init, hidden, says } of CANNOT_RUN) {
     test(`the page explains ${name}`, async () => {

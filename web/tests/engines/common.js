@@ -1,6 +1,8 @@
 // What the engines' adapters share: finding a browser's program, and the
 // limits every wait has. Each adapter (chromium.js, firefox.js, webkit.js)
-// exports { name, launch }; launch() starts the browser once and gives
+// exports { name, launch } and, if its driver cannot do something as a
+// person would, `cannot` (what, with the reason), so that no case rests on
+// it. launch() starts the browser once and gives
 //
 //   { version, open(url, { viewport }) -> page, close() }
 //

@@ -24,12 +24,16 @@ const STOP_LIMIT_MS = 5000;
 // WebDriver's codes for the keys the tests press; '\t' typed as text would
 // move the focus instead of pressing Tab.
 const KEYS = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008', Control: '\uE009' };
-const RELEASE_ALL = '\uE000';
 
-function chordKeys(chord) {
-  const parts = chord.split('+');
-  const codes = parts.map((part) => KEYS[part] || part);
-  return parts.length > 1 ? codes.join('') + RELEASE_ALL : codes[0];
+// A chord such as 'Control+u' as WebDriver's key actions: each key down in
+// turn, then up in the reverse order.
+function chordActions(chord) {
+  const codes = chord.split('+').map((part) => KEYS[part] || part);
+  const actions = [
+    ...codes.map((value) => ({ type: 'keyDown', value })),
+    ...codes.reverse().map((value) => ({ type: 'keyUp', value })),
+  ];
+  return [{ type: 'key', id: 'keyboard', actions }];
 }
 
 function miniBrowserCandidates() {
@@ -195,7 +199,8 @@ async function launch() {
           await send('POST', `/element/${await element(selector)}/value`, { text: text.replace(/\t/g, KEYS.Tab) });
         },
         async press(selector, chord) {
-          await send('POST', `/element/${await element(selector)}/value`, { text: chordKeys(chord) });
+          await evaluate((chosen) => document.querySelector(chosen).focus(), selector);
+          await send('POST', '/actions', { actions: chordActions(chord) });
         },
         async click(selector) {
           await send('POST', `/element/${await element(selector)}/click`, {});
@@ -223,4 +228,9 @@ async function launch() {
   };
 }
 
-module.exports = { name: 'webkit', launch };
+// What this driver cannot do as a keyboard does: its Shift+Tab comes as a
+// key "Unidentified" (code Tab), which a page looking for the Tab key does
+// not know, and the focus stays.
+const CANNOT = { shiftTab: 'WebKitGTK\'s WebDriver sends Shift+Tab as the key "Unidentified"' };
+
+module.exports = { name: 'webkit', launch, cannot: CANNOT };
