@@ -56,16 +56,16 @@ function probeAnswers(menuChoices) {
 }
 
 // The session: each step types (or pastes) its lines and ends with the
-// verdicts the native program gives them. `typo` is typed after the line
-// and erased with one Backspace a character (an accent goes with its
-// letter) before Enter.
+// verdicts the native program gives them. At the step with `typo`, the
+// view's typo (see views.js) is typed after the line and erased with
+// Backspace before Enter.
 function session({ right, nodes }) {
   // An answer that names a node the question's set lacks, so is wrong.
   const wrong = (question) =>
     right[question] === '' ? nodes[question] : right[question].split(' ')[0] + ' ' + nodes[question];
   return [
     { lines: ['1'] },
-    { lines: [right[0]], typo: { text: '\t世e\u0301x', characters: 4 }, verdicts: ['right'] },
+    { lines: [right[0]], typo: true, verdicts: ['right'] },
     { lines: [wrong(1)], verdicts: ['wrong'] },
     { lines: ['3'] },
     { lines: [right[2].toUpperCase() || 'Q'], verdicts: ['wrong'] }, // capitals are not labels
@@ -101,7 +101,7 @@ function expectedViews(view, steps) {
     );
     assert.deepEqual(verdicts, step.verdicts || [], `verdicts of ${JSON.stringify(step.lines)}`);
     after.push({
-      withTypo: view.shows(chunks, step.lines[0] + (step.typo?.text || '')),
+      withTypo: view.shows(chunks, step.lines[0] + (step.typo ? view.typo.text : '')),
       typed: view.shows(chunks, step.lines[0]),
     });
     for (const line of step.lines) chunks.push(line, '\n');
@@ -210,9 +210,9 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
             } else {
               await page.type(view.input, step.lines[0]);
               if (step.typo) {
-                await page.type(view.input, step.typo.text);
-                await expectView(page, view, after[index].withTypo, `${label}, with ${JSON.stringify(step.typo.text)}`);
-                for (let count = 0; count < step.typo.characters; count += 1) await page.press(view.input, 'Backspace');
+                await page.type(view.input, view.typo.text);
+                await expectView(page, view, after[index].withTypo, `${label}, with ${JSON.stringify(view.typo.text)}`);
+                for (let count = 0; count < view.typo.backspaces; count += 1) await page.press(view.input, 'Backspace');
               }
               await expectView(page, view, after[index].typed, `${label}, typed`);
               await page.press(view.input, 'Enter');

@@ -10,12 +10,14 @@ const COLS = 80;
 const ROWS = 30;
 
 // A view is { name, address, input, read(page), shows(chunks, typing),
-// clearLine(page), endInput(page) }: `address` follows index.html in the
+// typo, clearLine(page), endInput(page) }: `address` follows index.html in the
 // URL; `input` is the selector of the element keys go to; read() gives
 // what the view shows, and shows() what it should show for `chunks` (the
 // tutor's output with each entered line and its '\n' where it was typed)
-// while `typing` is typed but not yet entered; clearLine() and endInput()
-// are the view's ways to clear the line being typed and to end the input.
+// while `typing` is typed but not yet entered; `typo` is text typed and
+// then erased with `backspaces` presses of Backspace; clearLine() and
+// endInput() are the view's ways to clear the line being typed and to end
+// the input.
 
 // The terminal: xterm.js's rows, read as text, and its hidden textarea,
 // which takes the keys, with a terminal's Ctrl-U and Ctrl-D.
@@ -30,6 +32,9 @@ const terminal = {
       ),
     ),
   shows: (chunks, typing = '') => render([...chunks, typing], COLS, ROWS),
+  // A tab, a wide character and an accent that goes with its letter: one
+  // Backspace each, as the line discipline erases them.
+  typo: { text: '\t世e\u0301x', backspaces: 4 },
   clearLine: (page) => page.press(terminal.input, 'Control+u'),
   endInput: (page) => page.press(terminal.input, 'Control+d'),
 };
