@@ -1,21 +1,23 @@
-// Times the page in each engine (a benchmark, not a test): from navigation
-// to the first prompt on screen, from Enter to the feedback on screen, and
-// the bytes of everything the page loads. The engines are the browser
-// tests' (Chromium, Firefox, WebKit), each started once, with its version.
+// Times the page in each engine and view (a benchmark, not a test): from
+// navigation to the first prompt on screen, from Enter to the feedback on
+// screen, and the bytes of everything the page loads. The engines are the
+// browser tests' (Chromium, Firefox, WebKit), each started once, with its
+// version; the views are theirs too (views.js).
 //
 //   TREVIKO_SITE=build/web/site node web/bench/page_timing.js [runs] [engine...]
 'use strict';
 
 const { serveSite, pageScript, until } = require('../tests/harness.js');
+const { VIEWS } = require('../tests/views.js');
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 const RUNS = Number(process.argv[2] || 15);
 const CHOSEN = process.argv.length > 3 ? process.argv.slice(3) : ENGINES;
 const VIEWPORT = { width: 1000, height: 1100 };
-const TERMINAL = '.xterm-helper-textarea';
 
 // In the page, before its scripts: the time (from navigation) at which the
-// terminal's rows first show each awaited text, and of the last Enter.
+// view (the terminal's rows or the plain view's log) first shows each
+// awaited text, and of the last Enter.
 function watchScreen() {
   const seen = {};
   window.benchmark = { seen, enter: 0, wanted: [] };
@@ -27,14 +29,12 @@ function watchScreen() {
     true,
   );
   new MutationObserver(() => {
-    const rows = document.querySelector('.xterm-rows');
-    if (!rows) return;
-    const text = rows.textContent;
+    const text = [...document.querySelectorAll('.xterm-rows, #plain-log')].map((shown) => shown.textContent).join('\n');
     for (const wanted of window.benchmark.wanted) {
       if (!(wanted in seen) && text.includes(wanted)) seen[wanted] = performance.now();
     }
   }).observe(document, { childList: true, subtree: true, characterData: true });
-  window.benchmark.wanted.push('Please make your choice');
+  window.benchmark.wanted.push('Please make your choice', 'is a sister of which');
 }
 
 function median(values) {
@@ -42,38 +42,47 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function timeEngine(name, server) {
-  const browser = await require(`../tests/engines/${name}.js`).launch();
+async function timeView(browser, view, server) {
   const firstPrompt = [];
   const feedback = [];
-  try {
-    for (let run = 0; run < RUNS; run += 1) {
-      server.served.length = 0;
-      const page = await browser.open(`${server.base}index.html`, { viewport: VIEWPORT });
-      try {
-        await until(page, () => 'Please make your choice' in window.benchmark.seen, undefined, 'the first prompt');
-        firstPrompt.push(await page.evaluate(() => window.benchmark.seen['Please make your choice']));
+  const input = view.input;
+  for (let run = 0; run < RUNS; run += 1) {
+    server.served.length = 0;
+    const page = await browser.open(`${server.base}index.html${view.address}`, { viewport: VIEWPORT });
+    try {
+      await until(page, () => 'Please make your choice' in window.benchmark.seen, undefined, 'the first prompt');
+      firstPrompt.push(await page.evaluate(() => window.benchmark.seen['Please make your choice']));
 
-        await page.type(TERMINAL, '3');
-        await page.press(TERMINAL, 'Enter');
-        await until(page, () => /is a sister of which/.test(document.querySelector('.xterm-rows').textContent), undefined, 'the question');
-        await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
-        await page.type(TERMINAL, 'q');
-        await page.press(TERMINAL, 'Enter');
-        await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
-        feedback.push(
-          await page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter),
-        );
-      } finally {
-        await page.close();
-      }
+      await page.type(input, '3');
+      await page.press(input, 'Enter');
+      await until(page, () => 'is a sister of which' in window.benchmark.seen, undefined, 'the question');
+      await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
+      await page.type(input, 'q');
+      await page.press(input, 'Enter');
+      await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
+      feedback.push(
+        await page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter),
+      );
+    } finally {
+      await page.close();
     }
+  }
+  console.log(`  the ${view.name} view:`);
+  console.log(`    navigation to the first prompt: median ${median(firstPrompt).toFixed(0)} ms, worst ${Math.max(...firstPrompt).toFixed(0)} ms`);
+  console.log(`    Enter to the feedback: median ${median(feedback).toFixed(1)} ms, worst ${Math.max(...feedback).toFixed(1)} ms`);
+  return server.served.filter((file) => !file.missing);
+}
+
+async function timeEngine(name, server) {
+  const browser = await require(`../tests/engines/${name}.js`).launch();
+  try {
+    console.log(`${browser.version}:`);
+    const loaded = {};
+    for (const view of VIEWS) loaded[view.name] = await timeView(browser, view, server);
+    return loaded;
   } finally {
     await browser.close();
   }
-  console.log(`${browser.version}:`);
-  console.log(`  navigation to the first prompt: median ${median(firstPrompt).toFixed(0)} ms, worst ${Math.max(...firstPrompt).toFixed(0)} ms`);
-  console.log(`  Enter to the feedback: median ${median(feedback).toFixed(1)} ms, worst ${Math.max(...feedback).toFixed(1)} ms`);
 }
 
 async function main() {
@@ -82,14 +91,13 @@ async function main() {
   const server = await serveSite({ inject: pageScript([watchScreen]) });
   try {
     console.log(`runs: ${RUNS} in each engine, over http from the loopback`);
-    let loaded = [];
-    for (const name of CHOSEN) {
-      await timeEngine(name, server);
-      loaded = server.served.filter((file) => !file.missing);
+    let loaded = {};
+    for (const name of CHOSEN) loaded = await timeEngine(name, server);
+    for (const [view, files] of Object.entries(loaded)) {
+      const total = files.reduce((sum, file) => sum + file.bytes, 0);
+      console.log(`everything the page loads in the ${view} view: ${total} bytes (${(total / 1024).toFixed(0)} KiB)`);
+      for (const file of files) console.log(`  ${file.path}: ${file.bytes} bytes`);
     }
-    const total = loaded.reduce((sum, file) => sum + file.bytes, 0);
-    console.log(`everything the page loads: ${total} bytes (${(total / 1024).toFixed(0)} KiB)`);
-    for (const file of loaded) console.log(`  ${file.path}: ${file.bytes} bytes`);
   } finally {
     await server.close();
   }
