@@ -260,8 +260,8 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           // Requests: what the engine reports (data: URLs carry what they
           // load in themselves), and over http what reached the server.
           const requests = await page.requests();
-          console.log(`${origin}: the engine reports ${requests === null ? 'no' : requests.length} requests`);
-          const outside = (requests || []).filter((url) => !url.startsWith(base) && !url.startsWith('data:'));
+          console.log(`${origin}: the engine reports ${requests.length} requests`);
+          const outside = requests.filter((url) => !url.startsWith(base) && !url.startsWith('data:'));
           assert.deepEqual(outside, [], 'requests outside the site folder');
           if (origin === 'http') {
             assert.deepEqual(server.served.filter((request) => request.missing), [], 'requests for files the site lacks');

@@ -13,8 +13,9 @@
 //   press(selector, k)  one key: 'Enter', 'Backspace', 'Control+u', ...
 //   click(selector)
 //   screenshot(file)    what the window shows, as PNG
-//   requests()          every URL the page asked for, or null where the
-//                       engine does not say
+//   requests()          every URL the engine says the page asked for
+//                       (Firefox says none for files; WebKit's driver
+//                       nothing, so there the page's Resource Timing)
 //   close()
 'use strict';
 
