@@ -57,6 +57,15 @@ function freePort() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits for promise, for at most ms, leaving no timer behind.
+function within(promise, ms) {
+  let timer;
+  const limit = new Promise((resolve) => {
+    timer = setTimeout(resolve, ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // Starts xvfb-run with the driver in a new process group; resolves once
 // the driver answers, with what stop() needs.
 async function startDriver(xvfbRun, driver) {
@@ -103,7 +112,15 @@ async function startDriver(xvfbRun, driver) {
       // Nothing of it is left.
     }
   };
+  // A test ended from outside (Ctrl-C, a time-out) takes the group along:
+  // it is not in the test's own process group, which gets the signal.
+  const signals = ['SIGINT', 'SIGTERM', 'SIGHUP'];
+  const onSignal = async (signal) => {
+    await stop();
+    process.kill(process.pid, signal);
+  };
   process.on('exit', killGroup);
+  for (const signal of signals) process.on(signal, onSignal);
 
   async function stop() {
     if (!exited && driverPid) {
@@ -112,11 +129,12 @@ async function startDriver(xvfbRun, driver) {
       } catch {
         // Already gone.
       }
-      await Promise.race([exit, sleep(STOP_LIMIT_MS)]);
+      await within(exit, STOP_LIMIT_MS);
     }
     killGroup();
-    await Promise.race([exit, sleep(STOP_LIMIT_MS)]);
+    await within(exit, STOP_LIMIT_MS);
     process.removeListener('exit', killGroup);
+    for (const signal of signals) process.removeListener(signal, onSignal);
   }
 
   const base = `http://127.0.0.1:${port}`;
