@@ -6,7 +6,8 @@
 // script before a page's own, so the page itself carries them.
 //
 // launchBrowser and openPage are Chromium's, for the tests that use
-// playwright directly; readRows reads the terminal in a page of any.
+// playwright directly; readRows, readPlainLines, paste and pasteInto work
+// on a page of any engine.
 'use strict';
 
 const fs = require('node:fs');
@@ -17,7 +18,7 @@ const { pathToFileURL } = require('node:url');
 
 const { required, FROZEN_MS } = require('./frozen.js');
 const { launchBrowser, openPage } = require('./engines/chromium.js');
-const { terminal } = require('./views.js');
+const { terminal, readPlainLines, pasteInto } = require('./views.js');
 
 const SITE = path.resolve(required('TREVIKO_SITE'));
 
@@ -129,21 +130,27 @@ async function until(page, fn, arg, label, limitMs = 10000) {
   }
 }
 
-// Pastes text into the element, as the browser does from the clipboard.
-async function pasteInto(page, selector, text) {
-  await page.evaluate(
-    ([where, data]) => {
-      const clipboard = new DataTransfer();
-      clipboard.setData('text/plain', data);
-      const target = document.querySelector(where);
-      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
-    },
-    [selector, text],
-  );
+// A page as openPage opens it, in a context of these options (a device's
+// descriptor, a zoom's viewport and scale).
+function openPageIn(browser, url, contextOptions) {
+  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
+  return openPage(withOptions, url, { viewport: contextOptions.viewport });
 }
 
-// Pastes text into the terminal.
-const paste = (page, text) => pasteInto(page, '.xterm-helper-textarea', text);
+// One browser and one static server for a whole test file, started before
+// its first test and stopped after its last, also when one fails.
+function sharedBrowserAndServer(test) {
+  const shared = {};
+  test.before(async () => {
+    shared.browser = await launchBrowser();
+    shared.server = await serveSite();
+  });
+  test.after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
 
 module.exports = {
   SITE,
@@ -157,96 +164,12 @@ module.exports = {
   sleep,
   launchBrowser,
   openPage,
-  paste,
-  pasteInto,
+  openPageIn,
+  sharedBrowserAndServer,
   // The terminal's rows as the page shows them, trailing spaces trimmed.
   readRows: terminal.read,
+  readPlainLines,
+  // A paste into an element, or into the terminal.
+  pasteInto,
+  paste: (page, text) => pasteInto(page, terminal.input, text),
 };
-// The plain view's lines as a screen too wide to wrap shows them: its log's
-// text split at line ends, tabs expanded to stops of 8, trailing spaces
-// trimmed.
-// Only page.evaluate(function), so it also reads a page of another engine.
-function readPlainLines(page) {
-  return page.evaluate(() =>
-    document
-      .getElementById('plain-log')
-      .textContent.split('\n')
-      .map((line) => {
-        let expanded = '';
-        for (const character of line) {
-          expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
-        }
-        return expanded.replace(/ +$/, '');
-      }),
-  );
-}
-
-// A page as openPage opens it, in a context of these options (a device's
-// descriptor, a zoom's viewport and scale).
-function openPageIn(browser, url, contextOptions) {
-  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
-  return openPage(withOptions, url, { viewport: contextOptions.viewport });
-}
-
-// One browser and one static server for a whole test file, started before
-// its first test and stopped after its last, also when one fails.
-function sharedBrowserAndServer(test) {
-  const shared = {};
-  test.before(async () => {
-    shared.browser = await launchBrowser();
-    shared.server = await serveSite();
-  });
-  test.after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
-  return shared;
-}
-
-module.exports.readPlainLines = readPlainLines;
-module.exports.openPageIn = openPageIn;
-module.exports.sharedBrowserAndServer = sharedBrowserAndServer;
-// The plain view's lines as a screen too wide to wrap shows them: its log's
-// text split at line ends, tabs expanded to stops of 8, trailing spaces
-// trimmed.
-// Only page.evaluate(function), so it also reads a page of another engine.
-function readPlainLines(page) {
-  return page.evaluate(() =>
-    document
-      .getElementById('plain-log')
-      .textContent.split('\n')
-      .map((line) => {
-        let expanded = '';
-        for (const character of line) {
-          expanded += character === '\t' ? ' '.repeat(8 - (expanded.length % 8)) : character;
-        }
-        return expanded.replace(/ +$/, '');
-      }),
-  );
-}
-
-// A page as openPage opens it, in a context of these options (a device's
-// descriptor, a zoom's viewport and scale).
-function openPageIn(browser, url, contextOptions) {
-  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
-  return openPage(withOptions, url, { viewport: contextOptions.viewport });
-}
-
-// One browser and one static server for a whole test file, started before
-// its first test and stopped after its last, also when one fails.
-function sharedBrowserAndServer(test) {
-  const shared = {};
-  test.before(async () => {
-    shared.browser = await launchBrowser();
-    shared.server = await serveSite();
-  });
-  test.after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
-  return shared;
-}
-
-module.exports.readPlainLines = readPlainLines;
-module.exports.openPageIn = openPageIn;
-module.exports.sharedBrowserAndServer = sharedBrowserAndServer;

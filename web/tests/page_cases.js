@@ -13,33 +13,18 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { runFrozen } = require('./frozen.js');
+const { nativeOutput: native } = require('./native_session.js');
 const { serveSite, copySite, pageScript, pageErrors, until, sleep } = require('./harness.js');
-const { VIEWS, terminal, paste } = require('./views.js');
+const { VIEWS, terminal, plain, paste } = require('./views.js');
 
-const NATIVE = process.env.TREVIKO_NATIVE;
 const VIEWPORT = { width: 1000, height: 1100 };
 // How long the page may take to show what it should.
 const SHOW_LIMIT_MS = 10000;
 
-// The native program's whole output for this input, its clock frozen at
-// the page's.
-function nativeOutput(lines) {
-  const input = Buffer.from(lines.map((line) => `${line}\n`).join(''));
-  const result = runFrozen([NATIVE], input);
-  if (result.error) throw result.error;
-  assert.equal(result.status, 0, result.stderr.toString());
-  return result.stdout;
-}
-
-// What the native program has written when it waits for the line after
-// these: its output for them alone, less the newline with which the end of
-// input ends the last line.
-function outputBefore(lines) {
-  const output = nativeOutput(lines);
-  assert.equal(output.at(-1), 0x0a, 'the end of input ends the last line');
-  return output.subarray(0, -1);
-}
+// The native program's whole output for these lines, and what it has
+// written when it waits for the line after them.
+const nativeOutput = (lines) => native(lines);
+const outputBefore = (lines) => native(lines, false);
 
 // The right answers of one run that answers every question wrongly, read
 // off the feedback, which names the right nodes after a colon, up to a
@@ -151,7 +136,6 @@ const CANNOT_RUN = [
 ];
 
 function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCREENSHOT } = {}) {
-  assert.ok(NATIVE, 'TREVIKO_NATIVE names the native program');
   const answers = probeAnswers([
     ['1', 2],
     ['3', 1],
@@ -240,15 +224,18 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           await page.click('#restart');
           await page.type(view.input, '1');
           await page.press(view.input, 'Enter');
-          const expected = viewFor(view, ['1', megabyte]);
-          assert.match(outputBefore(['1', megabyte]).subarray(outputBefore(['1']).length).toString(), /Congratulations/);
+          // A view that keeps only the end of a long session must show at
+          // least all that the megabyte's line brought.
+          const brought = outputBefore(['1', megabyte]).subarray(outputBefore(['1']).length);
+          assert.match(brought.toString(), /Congratulations/);
+          const expected = view.keepsTheEnd ? view.shows(['\n', brought]).slice(1) : viewFor(view, ['1', megabyte]);
           const started = Date.now();
           await paste(page, view, `${megabyte}\r`);
           let slowest = 0;
           let shown = [];
           while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() - started < 30000) {
             const asked = Date.now();
-            shown = await view.read(page);
+            shown = (await view.read(page)).slice(-expected.length);
             slowest = Math.max(slowest, Date.now() - asked);
           }
           assert.deepEqual(shown, expected, 'the feedback to a pasted megabyte');
@@ -274,23 +261,42 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
     }
   }
 
-  // Tab types a tab in the terminal, so Shift+Tab is the way out of it.
+  // Tab types a tab in the terminal, so Shift+Tab is the way out of it, to
+  // the switch of view just before it.
   const shiftTab = engine.cannot?.shiftTab
     ? (name) => console.log(`not in this engine: ${name} (${engine.cannot.shiftTab})`)
     : test;
-  shiftTab('Shift+Tab leaves the terminal and Tab comes back to it', async () => {
+  shiftTab('Shift+Tab leaves the terminal for the switch of view, and Tab comes back', async () => {
     const { page } = await open('http', terminal);
     try {
       const inTerminal = () => page.evaluate((selector) => document.activeElement?.matches(selector), terminal.input);
       await expectView(page, terminal, terminal.shows([outputBefore([])]), 'the banner and the menu');
       await page.press(terminal.input, 'Shift+Tab');
-      assert.equal(await inTerminal(), false, 'the focus left the terminal');
-      assert.equal(await page.evaluate(() => document.activeElement === document.body), false, 'the focus is on a control');
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'plain-choice', 'the focus on the switch');
       await page.press(':focus', 'Tab');
       assert.equal(await inTerminal(), true, 'the focus came back');
       await page.type(terminal.input, '3');
       await page.press(terminal.input, 'Enter');
       await expectView(page, terminal, viewFor(terminal, ['3']), 'typing after the focus came back');
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The switch of view, worked from the keyboard, shows the same session
+  // in the other view and back, a line half typed going along.
+  test('the switch of view and back, half-way through a line', async () => {
+    const { page } = await open('http', terminal);
+    try {
+      const before = [outputBefore([])];
+      await expectView(page, terminal, terminal.shows(before), 'the banner and the menu');
+      await page.type(terminal.input, '3');
+      await page.press('#plain-choice', 'Space');
+      await expectView(page, plain, plain.shows(before, '3'), 'the plain view, the line in its field');
+      await page.press('#plain-choice', 'Space');
+      await expectView(page, terminal, terminal.shows(before, '3'), 'the terminal again, as it was');
+      await page.press(terminal.input, 'Enter');
+      await expectView(page, terminal, viewFor(terminal, ['3']), 'the line entered in the terminal');
     } finally {
       await page.close();
     }

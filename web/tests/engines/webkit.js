@@ -23,7 +23,7 @@ const STOP_LIMIT_MS = 5000;
 
 // WebDriver's codes for the keys the tests press; '\t' typed as text would
 // move the focus instead of pressing Tab.
-const KEYS = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008', Control: '\uE009' };
+const KEYS = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008', Control: '\uE009', Space: '\uE00D' };
 
 // A chord such as 'Control+u' as WebDriver's key actions: each key down in
 // turn, then up in the reverse order.
