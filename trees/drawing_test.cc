@@ -49,7 +49,7 @@ std::vector<Heard> heard;
 
 void listen(Console& console, std::string_view notation, std::size_t drawing_size) {
   auto& out = dynamic_cast<std::stringbuf&>(console.out);
-  heard.push_back({std::string(notation), out.view().size(), drawing_size});
+  heard.push_back({std::string(notation), out.str().size(), drawing_size});
 }
 
 TEST_P(DrawingNoteTest, TellsTheHostOfEachDrawingWhereItStands) {
@@ -60,7 +60,7 @@ TEST_P(DrawingNoteTest, TellsTheHostOfEachDrawingWhereItStands) {
   Console console{.in = in, .out = out, .note_drawing = listen};
   heard.clear();
   tree.print(console, labels, DrawingForm::First);
-  const std::size_t first = out.view().size();
+  const std::size_t first = out.str().size();
   tree.print(console, labels, DrawingForm::Repeat);
 
   ASSERT_EQ(heard.size(), 2U);
@@ -69,8 +69,8 @@ TEST_P(DrawingNoteTest, TellsTheHostOfEachDrawingWhereItStands) {
   EXPECT_EQ(heard[0].written_before, 1U);  // the lead's newline
   EXPECT_EQ(heard[0].written_before + heard[0].drawing_size, first);
   EXPECT_EQ(heard[1].written_before, first + 3);
-  EXPECT_EQ(heard[1].written_before + heard[1].drawing_size, out.view().size());
-  EXPECT_TRUE(out.view().substr(first + 3).ends_with("\n"));
+  EXPECT_EQ(heard[1].written_before + heard[1].drawing_size, out.str().size());
+  EXPECT_TRUE(out.str().substr(first + 3).ends_with("\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTrees, DrawingNoteTest, ::testing::ValuesIn(TREES), transcripts::CaseName());
