@@ -139,6 +139,12 @@
     }
   });
   restart.addEventListener('click', startSession);
+  // "#terminal" in the address also names the terminal's box, and a
+  // browser's scroll to it can come after the view took the focus (in the
+  // single-file page, whose terminal is there at once) and take it away.
+  window.addEventListener('load', () => {
+    if (document.activeElement === document.body) active.focus();
+  });
 
   // The view is on show before treviko.js has loaded, which comes after this
   // script, so that the terminal's files load alongside the module.
