@@ -1,8 +1,8 @@
 // The page as one file: the inliner keeps every script's meaning through the
 // HTML parser's rules for script text, inside templates too, and refuses
 // what it cannot inline; and the built treviko.html, alone in a folder and
-// opened from disk, runs a session as the native program does and asks for
-// nothing but itself.
+// opened from disk, runs a session in each view as the native program does
+// and asks for nothing but itself.
 'use strict';
 
 const test = require('node:test');
@@ -12,15 +12,15 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { required, runFrozen } = require('./frozen.js');
-const { launchBrowser, openPage, readRows } = require('./harness.js');
+const { required } = require('./frozen.js');
+const { launchBrowser, openPage, readRows, readPlainLines } = require('./harness.js');
+const { transcripts, plainLines } = require('./native_session.js');
 const { render } = require('./screen.js');
 
 const INLINER = path.join(__dirname, '..', 'page', 'inline_page.js');
 const { inlinePage } = require(INLINER);
 
 const SINGLE_FILE = required('TREVIKO_SINGLE_FILE');
-const NATIVE = required('TREVIKO_NATIVE');
 const COLS = 80;
 const ROWS = 30;
 
@@ -36,19 +36,19 @@ function writeFiles(folder, files) {
 
 // Opens html alone in an empty folder from file://; what it requested, and
 // the errors it threw.
-async function openAlone(t, browser, html) {
+async function openAlone(t, browser, html, hash = '') {
   const folder = scratchFolder(t);
   const file = path.join(folder, 'page.html');
   fs.writeFileSync(file, html);
   const url = pathToFileURL(file).href;
-  const opened = await openPage(browser, url);
+  const opened = await openPage(browser, url + hash);
   t.after(() => opened.context.close());
   return { ...opened, url };
 }
 
 function assertAskedOnlyForItself({ requests, errors, url }) {
   assert.deepEqual(
-    requests.filter((request) => request !== url && !request.startsWith('data:')),
+    requests.filter((request) => request.split('#')[0] !== url && !request.startsWith('data:')),
     [],
     'requests for anything but the file itself',
   );
@@ -187,44 +187,48 @@ test('the inliner refuses what it cannot inline, and says what', (t) => {
   assert.equal(fs.existsSync(output), false);
 });
 
-// The native program's output for these lines, up to where it waits for
-// the next one (or to its end).
-function nativeBefore(lines, ends) {
-  const result = runFrozen([NATIVE], lines.map((line) => `${line}\n`).join(''));
-  if (result.error) throw result.error;
-  assert.equal(result.status, 0, result.stderr.toString());
-  return ends ? result.stdout : result.stdout.subarray(0, -1);
-}
+// The session in each view: what it shows after each line, the native
+// program's output with the lines echoed where they were typed.
+const VIEWS = [
+  {
+    name: 'terminal',
+    hash: '#terminal',
+    read: readRows,
+    shows: (chunks) => render(chunks, COLS, ROWS),
+    endInput: (page) => page.keyboard.press('Control+d'),
+  },
+  { name: 'plain', hash: '#plain', read: readPlainLines, shows: plainLines, endInput: (page) => page.click('#end-input') },
+];
+const LINES = ['3', 'x', '6', 'qp q', 'q'];
 
-async function expectScreen(page, expected, label) {
+async function expectShown(page, view, chunks, label) {
+  const expected = view.shows(chunks);
   const deadline = Date.now() + 10000;
-  let rows = await readRows(page);
-  while (JSON.stringify(rows) !== JSON.stringify(expected) && Date.now() < deadline) {
+  let shown = await view.read(page);
+  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
     await page.waitForTimeout(20);
-    rows = await readRows(page);
+    shown = await view.read(page);
   }
-  assert.deepEqual(rows, expected, label);
+  assert.deepEqual(shown, expected, label);
 }
 
-test('treviko.html alone in a folder runs a session as the native program does', async (t) => {
-  const opened = await openAlone(t, browser, fs.readFileSync(SINGLE_FILE));
-  const { page } = opened;
-  const lines = ['3', 'x', '6', 'qp q', 'q', '7'];
-  let before = nativeBefore([]);
-  const chunks = [before];
-  await expectScreen(page, render(chunks, COLS, ROWS), 'the banner and the menu');
-  for (const [index, line] of lines.entries()) {
-    const ends = index === lines.length - 1;
-    const after = nativeBefore(lines.slice(0, index + 1), ends);
-    chunks.push(line, '\n', after.subarray(before.length));
-    before = after;
-    await page.keyboard.type(line);
+const { waiting, ended } = transcripts(LINES);
+for (const view of VIEWS) {
+  test(`treviko.html alone in a folder, the ${view.name} view: a session as the native program's`, async (t) => {
+    const opened = await openAlone(t, browser, fs.readFileSync(SINGLE_FILE), view.hash);
+    const { page } = opened;
+    await expectShown(page, view, waiting[0], 'the banner and the menu');
+    for (const [index, line] of LINES.entries()) {
+      // Typed where the focus is: the page puts it in the view.
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+      await expectShown(page, view, waiting[index + 1], `after ${JSON.stringify(line)}`);
+    }
+    await view.endInput(page);
+    await expectShown(page, view, ended, 'the end of input');
+    await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
     await page.keyboard.press('Enter');
-    await expectScreen(page, render(chunks, COLS, ROWS), `after ${JSON.stringify(line)}`);
-  }
-  await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
-  await page.keyboard.press('Enter');
-  await expectScreen(page, render([nativeBefore([])], COLS, ROWS), 'a new session');
-  assertAskedOnlyForItself(opened);
-  console.log(`# treviko.html: ${fs.statSync(SINGLE_FILE).size} bytes`);
-});
+    await expectShown(page, view, waiting[0], 'a new session');
+    assertAskedOnlyForItself(opened);
+  });
+}
