@@ -100,10 +100,12 @@ function fileBase() {
 }
 
 // A copy of the site in a new temporary folder, `script` injected into its
-// HTML pages, for a page opened from disk; remove() takes it away.
-function copySite(script) {
+// HTML pages, for a page opened from disk; remove() takes it away. With
+// `only`, that one file is copied, alone in the folder.
+function copySite(script, { only } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-site-'));
-  fs.cpSync(SITE, folder, { recursive: true });
+  if (only) fs.copyFileSync(only, path.join(folder, path.basename(only)));
+  else fs.cpSync(SITE, folder, { recursive: true });
   for (const name of fs.readdirSync(folder).filter((name) => name.endsWith('.html'))) {
     const file = path.join(folder, name);
     fs.writeFileSync(file, inject(fs.readFileSync(file, 'utf8'), script));

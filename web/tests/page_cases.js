@@ -1,5 +1,6 @@
 // The page's browser tests, written once for every engine and view: the
-// page opened from disk and over http; after each answer the view must
+// page opened from disk and over http, and the single-file page alone in a
+// folder, opened from disk; after each answer the view must
 // show what the native program writes for the same clock, with the typed
 // lines echoed where they were typed. Also the keys of the line
 // discipline, the end of a session and a new one, a pasted megabyte, that
@@ -14,10 +15,15 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { nativeOutput: native } = require('./native_session.js');
+const { required } = require('./frozen.js');
 const { serveSite, copySite, pageScript, pageErrors, until, sleep } = require('./harness.js');
 const { VIEWS, terminal, plain, paste } = require('./views.js');
 
 const VIEWPORT = { width: 1000, height: 1100 };
+// Where the page comes from: the site from disk and over http, and
+// treviko.html, the whole page in one file, from disk.
+const ORIGINS = ['file', 'http', 'single'];
+const ORIGIN_NAMES = { file: 'from file', http: 'from http', single: 'in the single file from file' };
 // How long the page may take to show what it should.
 const SHOW_LIMIT_MS = 10000;
 
@@ -149,11 +155,14 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
   let browser;
   let server;
   let copy;
+  let single;
   test.before(async () => {
     // The page from disk is a copy of the site with the test's first
-    // script in it; over http the server puts it in (see open).
+    // script in it; over http the server puts it in (see open). The
+    // single file has nothing beside it, so it can load nothing but itself.
     server = await serveSite();
     copy = copySite(pageScript());
+    single = copySite(pageScript(), { only: required('TREVIKO_SINGLE_FILE') });
     browser = await engine.launch();
     console.log(browser.version);
   });
@@ -161,24 +170,27 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
     await browser?.close();
     await server?.close();
     copy?.remove();
+    single?.remove();
   });
 
-  // A page of the site in a view; `init` (functions) runs in it before
-  // its scripts and the files in `hidden` are missing (over http only).
+  // A page in a view, from one of ORIGINS; `init` (functions) runs in it
+  // before its scripts and the files in `hidden` are missing (over http
+  // only). `base` is what its requests may begin with.
   async function open(origin, view, { init = [], hidden = [] } = {}) {
-    const base = origin === 'file' ? copy.base : server.base;
-    if (origin === 'file') assert.ok(init.length === 0 && hidden.length === 0, 'a page from disk is the copy as it is');
+    const base = { file: copy.base, http: server.base, single: `${single.base}treviko.html` }[origin];
+    const file = origin === 'single' ? '' : 'index.html';
+    if (origin !== 'http') assert.ok(init.length === 0 && hidden.length === 0, 'a page from disk is the copy as it is');
     server.inject = pageScript(init);
     server.hidden = new Set(hidden);
     server.served.length = 0;
-    return { base, page: await browser.open(`${base}index.html${view.address}`, { viewport: VIEWPORT }) };
+    return { base, page: await browser.open(`${base}${file}${view.address}`, { viewport: VIEWPORT }) };
   }
 
   for (const view of views) {
     const { first, after } = expectedViews(view, steps);
 
-    for (const origin of ['file', 'http']) {
-      test(`the ${view.name} view: a whole session from ${origin}`, async () => {
+    for (const origin of ORIGINS) {
+      test(`the ${view.name} view: a whole session ${ORIGIN_NAMES[origin]}`, async () => {
         const { base, page } = await open(origin, view);
         try {
           await expectView(page, view, first, 'the banner and the menu');
@@ -249,7 +261,8 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           const requests = await page.requests();
           console.log(`${origin}: the engine reports ${requests.length} requests`);
           const outside = requests.filter((url) => !url.startsWith(base) && !url.startsWith('data:'));
-          assert.deepEqual(outside, [], 'requests outside the site folder');
+          const allowed = origin === 'single' ? 'anything but the file itself' : 'outside the site folder';
+          assert.deepEqual(outside, [], `requests for ${allowed}`);
           if (origin === 'http') {
             assert.deepEqual(server.served.filter((request) => request.missing), [], 'requests for files the site lacks');
           }

@@ -1,8 +1,7 @@
-// The page as one file: the inliner keeps every script's meaning through the
-// HTML parser's rules for script text, inside templates too, and refuses
-// what it cannot inline; and the built treviko.html, alone in a folder and
-// opened from disk, runs a session in each view as the native program does
-// and asks for nothing but itself.
+// The inliner that makes the page one file keeps every script's meaning
+// through the HTML parser's rules for script text, inside templates too,
+// and refuses what it cannot inline. (The built treviko.html runs the
+// browser cases of page_cases.js, as the site does.)
 'use strict';
 
 const test = require('node:test');
@@ -12,17 +11,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { required } = require('./frozen.js');
-const { launchBrowser, openPage, readRows, readPlainLines } = require('./harness.js');
-const { transcripts, plainLines } = require('./native_session.js');
-const { render } = require('./screen.js');
+const { launchBrowser, openPage } = require('./harness.js');
 
 const INLINER = path.join(__dirname, '..', 'page', 'inline_page.js');
 const { inlinePage } = require(INLINER);
-
-const SINGLE_FILE = required('TREVIKO_SINGLE_FILE');
-const COLS = 80;
-const ROWS = 30;
 
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-single-'));
@@ -36,19 +28,19 @@ function writeFiles(folder, files) {
 
 // Opens html alone in an empty folder from file://; what it requested, and
 // the errors it threw.
-async function openAlone(t, browser, html, hash = '') {
+async function openAlone(t, browser, html) {
   const folder = scratchFolder(t);
   const file = path.join(folder, 'page.html');
   fs.writeFileSync(file, html);
   const url = pathToFileURL(file).href;
-  const opened = await openPage(browser, url + hash);
+  const opened = await openPage(browser, url);
   t.after(() => opened.context.close());
   return { ...opened, url };
 }
 
 function assertAskedOnlyForItself({ requests, errors, url }) {
   assert.deepEqual(
-    requests.filter((request) => request.split('#')[0] !== url && !request.startsWith('data:')),
+    requests.filter((request) => request !== url && !request.startsWith('data:')),
     [],
     'requests for anything but the file itself',
   );
@@ -186,49 +178,3 @@ test('the inliner refuses what it cannot inline, and says what', (t) => {
   assert.match(run.stderr, /^inline_page\.js: index\.html:3: /);
   assert.equal(fs.existsSync(output), false);
 });
-
-// The session in each view: what it shows after each line, the native
-// program's output with the lines echoed where they were typed.
-const VIEWS = [
-  {
-    name: 'terminal',
-    hash: '#terminal',
-    read: readRows,
-    shows: (chunks) => render(chunks, COLS, ROWS),
-    endInput: (page) => page.keyboard.press('Control+d'),
-  },
-  { name: 'plain', hash: '#plain', read: readPlainLines, shows: plainLines, endInput: (page) => page.click('#end-input') },
-];
-const LINES = ['3', 'x', '6', 'qp q', 'q'];
-
-async function expectShown(page, view, chunks, label) {
-  const expected = view.shows(chunks);
-  const deadline = Date.now() + 10000;
-  let shown = await view.read(page);
-  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await page.waitForTimeout(20);
-    shown = await view.read(page);
-  }
-  assert.deepEqual(shown, expected, label);
-}
-
-const { waiting, ended } = transcripts(LINES);
-for (const view of VIEWS) {
-  test(`treviko.html alone in a folder, the ${view.name} view: a session as the native program's`, async (t) => {
-    const opened = await openAlone(t, browser, fs.readFileSync(SINGLE_FILE), view.hash);
-    const { page } = opened;
-    await expectShown(page, view, waiting[0], 'the banner and the menu');
-    for (const [index, line] of LINES.entries()) {
-      // Typed where the focus is: the page puts it in the view.
-      await page.keyboard.type(line);
-      await page.keyboard.press('Enter');
-      await expectShown(page, view, waiting[index + 1], `after ${JSON.stringify(line)}`);
-    }
-    await view.endInput(page);
-    await expectShown(page, view, ended, 'the end of input');
-    await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
-    await page.keyboard.press('Enter');
-    await expectShown(page, view, waiting[0], 'a new session');
-    assertAskedOnlyForItself(opened);
-  });
-}
