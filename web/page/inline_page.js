@@ -78,7 +78,10 @@ function scriptText(text, where) {
     .replace(/<(script)/gi, '\\x3C$1')
     .replace(/<!--/g, '\\x3C!--');
   if (escaped !== text && !compiles(escaped) && compiles(text)) {
-    fail(`${where}: the script has "</script", "<script" or "<!--" outside a string, regular expression or comment, which cannot be inlined`);
+    fail(
+      `${where}: the script has "</script", "<script" or "<!--" outside a string, ` +
+        'regular expression or comment, which cannot be inlined',
+    );
   }
   return escaped;
 }
