@@ -149,6 +149,18 @@ void send(Child& child, std::string_view text) {
   }
 }
 
+namespace {
+
+// A program with libfaketime preloaded removes the library's pair of
+// /dev/shm entries as it exits; one ended by a signal leaves them behind,
+// named with its process id. They harm no later run, but would pile up.
+void remove_clock_leftovers(pid_t pid) {
+  for (const char* name : {"/dev/shm/sem.faketime_sem_", "/dev/shm/faketime_shm_"})
+    ::unlink((name + std::to_string(pid)).c_str());
+}
+
+}  // namespace
+
 int wait_for_exit(Child& child, int timeout_ms, long* peak_kib) {
   close_fd(child.to_child);
   close_fd(child.from_child);
@@ -161,10 +173,12 @@ int wait_for_exit(Child& child, int timeout_ms, long* peak_kib) {
     if (remaining_ms(deadline) == 0) {
       ::kill(child.pid, SIGKILL);
       ::waitpid(child.pid, &status, 0);
+      remove_clock_leftovers(child.pid);
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  remove_clock_leftovers(child.pid);
   if (peak_kib != nullptr) *peak_kib = usage.ru_maxrss;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
