@@ -98,6 +98,17 @@ function compiles(text) {
 // Only "</style" ends a style element; "\/" is "/" in CSS.
 const styleText = (text) => withoutSourceMap(text).replace(/<\/(style)/gi, '<\\/$1');
 
+// Whether `rest`, the page after a script, holds only scripts, comments,
+// white space and the end tags of the body and the page.
+function onlyScriptsAfter(rest) {
+  return (
+    rest
+      .replace(PIECE, (piece, scriptAttributes) => (piece.startsWith('<!--') || scriptAttributes !== undefined ? '' : piece))
+      .replace(/<\/(body|html)\s*>/gi, '')
+      .trim() === ''
+  );
+}
+
 function inlinePage(siteDir, files) {
   const known = new Set(files);
   const read = (reference, where) => {
@@ -122,8 +133,14 @@ function inlinePage(siteDir, files) {
     if (scriptAttributes !== undefined) {
       const attributes = attributesOf(scriptAttributes);
       if (!attributes.has('src')) return piece;
-      if ([...attributes.keys()].some((name) => name !== 'src') || scriptBody.trim() !== '') {
-        fail(`${where}: only a plain <script src="X"></script> is inlined, not ${piece.slice(0, 80)}`);
+      if ([...attributes.keys()].some((name) => name !== 'src' && name !== 'defer') || scriptBody.trim() !== '') {
+        fail(`${where}: only a plain <script src="X"></script>, or one with defer, is inlined, not ${piece.slice(0, 80)}`);
+      }
+      // A script of the page's own text cannot be deferred: it runs where
+      // it stands, which is when a deferred one runs only if the page has
+      // nothing after it but more scripts.
+      if (attributes.has('defer') && !onlyScriptsAfter(page.slice(offset + piece.length))) {
+        fail(`${where}: a deferred script is inlined only after the rest of the page, not before more of it: ${piece.slice(0, 80)}`);
       }
       const src = attributes.get('src');
       // No newline after the start tag: a script's first line may be "#!".

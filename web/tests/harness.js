@@ -15,6 +15,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const zlib = require('node:zlib');
 
 const { required, FROZEN_MS } = require('./frozen.js');
 const { launchBrowser, openPage } = require('./engines/chromium.js');
@@ -62,27 +63,41 @@ function inject(html, script) {
 // Every request is kept in `served` (with the bytes of the file as the
 // site has it, or `missing`);
 // `inject` (a script, see pageScript) goes into every HTML page, and the
-// files named in `hidden` are answered with 404, as if missing.
-async function serveSite({ inject: script = '' } = {}) {
+// files named in `hidden` are answered with 404, as if missing. `files`
+// (name: text) are served as if they were in the folder too. With `gzip`,
+// a browser that accepts it gets every file compressed, as static hosts
+// send them.
+async function serveSite({ inject: script = '', files = {}, gzip = false } = {}) {
   const served = [];
   const site = { base: '', served, inject: script, hidden: new Set() };
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    const file = path.join(SITE, pathname === '/' ? 'index.html' : pathname);
+    const name = pathname === '/' ? 'index.html' : pathname.slice(1);
+    const file = path.join(SITE, name);
+    const made = Object.hasOwn(files, name);
     if (
-      !file.startsWith(SITE + path.sep) ||
-      site.hidden.has(path.basename(file)) ||
-      !fs.existsSync(file) ||
-      !fs.statSync(file).isFile()
+      !made &&
+      (!file.startsWith(SITE + path.sep) ||
+        site.hidden.has(path.basename(file)) ||
+        !fs.existsSync(file) ||
+        !fs.statSync(file).isFile())
     ) {
       served.push({ path: pathname, missing: true });
       response.writeHead(404).end();
       return;
     }
-    let body = fs.readFileSync(file);
+    let body = made ? Buffer.from(files[name]) : fs.readFileSync(file);
     served.push({ path: pathname, bytes: body.length });
     if (path.extname(file) === '.html') body = Buffer.from(inject(body.toString(), site.inject));
-    response.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' };
+    if (gzip) {
+      headers.Vary = 'Accept-Encoding';
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        headers['Content-Encoding'] = 'gzip';
+        body = zlib.gzipSync(body);
+      }
+    }
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

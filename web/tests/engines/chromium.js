@@ -11,21 +11,25 @@ const PACKAGE = 'chromium';
 const executable = () =>
   findProgram({ engine: NAME, pkg: PACKAGE, variable: 'TREVIKO_CHROMIUM', names: ['chromium', 'chromium-browser'] });
 
-// Headless Chromium, kept off the network: this machine's is closed, and
-// the page must need none of it. Playwright itself turns the sandbox off.
+// Chromium kept off the network: this machine's is closed, and the page
+// must need none of it.
+const NETWORK_FLAGS = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-gpu',
+  '--disable-quic',
+];
+
+// Headless Chromium, off the network. Playwright itself turns the sandbox
+// off.
 function launchBrowser() {
   return chromium.launch({
     executablePath: executable(),
     headless: true,
     timeout: STEP_LIMIT_MS,
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-gpu',
-      '--disable-quic',
-    ],
+    args: NETWORK_FLAGS,
   });
 }
 
@@ -66,4 +70,4 @@ async function launch() {
   };
 }
 
-module.exports = { name: 'chromium', launch, launchBrowser, openPage };
+module.exports = { name: 'chromium', launch, launchBrowser, openPage, executable, NETWORK_FLAGS };
