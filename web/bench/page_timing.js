@@ -2,7 +2,8 @@
 // navigation to the first prompt on screen, from Enter to the feedback on
 // screen, and the bytes of everything the page loads. The engines are the
 // browser tests' (Chromium, Firefox, WebKit), each started once, with its
-// version; the views are theirs too (views.js).
+// version; the views are theirs too (views.js). page_limits.js uses its
+// measures against the page's limits.
 //
 //   TREVIKO_SITE=build/web/site node web/bench/page_timing.js [runs] [engine...]
 'use strict';
@@ -42,34 +43,42 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// Milliseconds from navigation to the first prompt on screen.
+async function firstPrompt(page) {
+  await until(page, () => 'Please make your choice' in window.benchmark.seen, undefined, 'the first prompt');
+  return page.evaluate(() => window.benchmark.seen['Please make your choice']);
+}
+
+// Milliseconds from Enter to the feedback on screen, for an answer to the
+// first question of the sister exercise, typed into `input` with page's
+// type(selector, text) and press(selector, key).
+async function feedback(page, input) {
+  await page.type(input, '3');
+  await page.press(input, 'Enter');
+  await until(page, () => 'is a sister of which' in window.benchmark.seen, undefined, 'the question');
+  await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
+  await page.type(input, 'q');
+  await page.press(input, 'Enter');
+  await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
+  return page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter);
+}
+
 async function timeView(browser, view, server) {
-  const firstPrompt = [];
-  const feedback = [];
-  const input = view.input;
+  const prompts = [];
+  const feedbacks = [];
   for (let run = 0; run < RUNS; run += 1) {
     server.served.length = 0;
     const page = await browser.open(`${server.base}index.html${view.address}`, { viewport: VIEWPORT });
     try {
-      await until(page, () => 'Please make your choice' in window.benchmark.seen, undefined, 'the first prompt');
-      firstPrompt.push(await page.evaluate(() => window.benchmark.seen['Please make your choice']));
-
-      await page.type(input, '3');
-      await page.press(input, 'Enter');
-      await until(page, () => 'is a sister of which' in window.benchmark.seen, undefined, 'the question');
-      await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
-      await page.type(input, 'q');
-      await page.press(input, 'Enter');
-      await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
-      feedback.push(
-        await page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter),
-      );
+      prompts.push(await firstPrompt(page));
+      feedbacks.push(await feedback(page, view.input));
     } finally {
       await page.close();
     }
   }
   console.log(`  the ${view.name} view:`);
-  console.log(`    navigation to the first prompt: median ${median(firstPrompt).toFixed(0)} ms, worst ${Math.max(...firstPrompt).toFixed(0)} ms`);
-  console.log(`    Enter to the feedback: median ${median(feedback).toFixed(1)} ms, worst ${Math.max(...feedback).toFixed(1)} ms`);
+  console.log(`    navigation to the first prompt: median ${median(prompts).toFixed(0)} ms, worst ${Math.max(...prompts).toFixed(0)} ms`);
+  console.log(`    Enter to the feedback: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`);
   return server.served.filter((file) => !file.missing);
 }
 
@@ -103,7 +112,11 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+module.exports = { watchScreen, median, firstPrompt, feedback };
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

@@ -1,0 +1,160 @@
+// The page against its limits (a benchmark, not a test), in Chromium: how
+// far the page is from the fastest it could be, on a phone and at a desk.
+//
+// The limit is a page that shows the same first screen without the tutor:
+// the site's own index.html and files, with treviko.js replaced by a stub
+// runTreviko that writes, at once and in one write, the bytes the tutor
+// writes before it first waits for input (the banner and the menu, got
+// here from the site's treviko.js under Node.js for the same frozen
+// clock), then reads until the end of input. Everything else (the page's
+// scripts, the session, the view drawing the text, the terminal loading
+// xterm.js) is the page's own, so the difference is what the module costs:
+// loading, compiling, instantiating and running the tutor up to its menu.
+//
+// Measured in one run, loads of the page and of the limit taking turns:
+// - the plain view on a Pixel 7 (as a phone gets it): everything loaded,
+//   navigation to the first prompt on screen, also with the CPU slowed
+//   4 times (CDP Emulation.setCPUThrottlingRate, a mid-range phone), and
+//   Enter to the feedback on screen;
+// - the terminal view at a desk: the same but the throttled CPU.
+//
+//   TREVIKO_SITE=build/web/site node web/bench/page_limits.js [runs]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { devices } = require('playwright-core');
+const { SITE, FROZEN_MS, serveSite, pageScript, launchBrowser } = require('../tests/harness.js');
+const { terminal, plain } = require('../tests/views.js');
+const { watchScreen, median, firstPrompt, feedback } = require('./page_timing.js');
+
+const RUNS = Number(process.argv[2] || 15);
+const PHONE = devices['Pixel 7'];
+const DESK = { viewport: { width: 1000, height: 1100 } };
+
+// The aims.
+const MOST_BYTES = 260000;
+const MOST_TIMES_THE_LIMIT = 2;
+const MOST_THROTTLED_MS = 600;
+const MOST_FEEDBACK_MS = 50;
+
+// What the tutor writes before it first reads, for the frozen clock.
+async function menuBytes() {
+  const { runTreviko } = require(path.join(SITE, 'treviko.js'));
+  const realNow = Date.now;
+  Date.now = () => FROZEN_MS;
+  try {
+    const written = [];
+    let first = null;
+    await runTreviko({
+      write(bytes) {
+        if (first === null) written.push(Buffer.from(bytes));
+        return true;
+      },
+      read() {
+        if (first === null) first = Buffer.concat(written);
+        return Promise.resolve(new Uint8Array(0));
+      },
+    });
+    return first;
+  } finally {
+    Date.now = realNow;
+  }
+}
+
+// The limit page's files: index.html with the stub in treviko.js's place.
+function limitFiles(menu) {
+  const html = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  const tag = '<script defer src="treviko.js"></script>';
+  if (!html.includes(tag)) throw new Error(`index.html has no ${tag} to replace`);
+  const stub = `async function runTreviko(io) {
+  io.write(Uint8Array.from(atob(${JSON.stringify(menu.toString('base64'))}), (c) => c.charCodeAt(0)));
+  while ((await io.read()).length > 0);
+  return 0;
+}
+`;
+  return { 'limit.html': html.replace(tag, '<script defer src="limit_tutor.js"></script>'), 'limit_tutor.js': stub };
+}
+
+// One load of `file` in a new context: its first prompt, and the feedback
+// too if `answer`; the CPU slowed `cpu` times from before navigation.
+async function load(browser, server, { file, view, context, cpu = 1, answer }) {
+  const browserContext = await browser.newContext(context);
+  try {
+    const page = await browserContext.newPage();
+    if (cpu !== 1) {
+      const cdp = await browserContext.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+    }
+    server.served.length = 0;
+    await page.goto(`${server.base}${file}${view.address}`);
+    const driven = {
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
+      type: (selector, text) => page.focus(selector).then(() => page.keyboard.type(text)),
+      press: (selector, key) => page.focus(selector).then(() => page.keyboard.press(key)),
+    };
+    const figures = { prompt: await firstPrompt(driven) };
+    if (answer) figures.feedback = await feedback(driven, view.input);
+    figures.bytes = server.served.filter((file) => !file.missing).reduce((sum, file) => sum + file.bytes, 0);
+    return figures;
+  } finally {
+    await browserContext.close();
+  }
+}
+
+const CASES = [
+  { name: 'the plain view on a Pixel 7', view: plain, context: PHONE },
+  { name: 'the same, the CPU slowed 4 times', view: plain, context: PHONE, cpu: 4 },
+  { name: 'the terminal view at a desk', view: terminal, context: DESK },
+];
+
+const ms = (value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
+const verdict = (met) => (met ? 'aim met' : 'AIM NOT MET');
+
+async function main() {
+  const menu = await menuBytes();
+  const server = await serveSite({ inject: pageScript([watchScreen]), files: limitFiles(menu) });
+  const browser = await launchBrowser();
+  try {
+    console.log(`Chromium ${browser.version()}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`);
+    console.log(`the limit writes the tutor's first ${menu.length} bytes at once`);
+    const figures = [];
+    for (const shown of CASES) {
+      const page = { prompt: [], feedback: [], bytes: 0 };
+      const limit = { prompt: [] };
+      for (let run = 0; run < RUNS; run += 1) {
+        const real = await load(browser, server, { ...shown, file: 'index.html', answer: true });
+        page.prompt.push(real.prompt);
+        page.feedback.push(real.feedback);
+        page.bytes = real.bytes;
+        limit.prompt.push((await load(browser, server, { ...shown, file: 'limit.html' })).prompt);
+      }
+      const figure = {
+        ...shown,
+        prompt: median(page.prompt),
+        limit: median(limit.prompt),
+        feedback: median(page.feedback),
+        worstFeedback: Math.max(...page.feedback),
+        bytes: page.bytes,
+      };
+      figures.push(figure);
+      console.log(`${shown.name}:`);
+      console.log(`  navigation to the first prompt: median ${ms(figure.prompt)}, the limit ${ms(figure.limit)} (${(figure.prompt / figure.limit).toFixed(2)} times)`);
+      console.log(`  Enter to the feedback: median ${ms(figure.feedback)}, worst ${ms(figure.worstFeedback)}; ${verdict(figure.feedback <= MOST_FEEDBACK_MS)} (${MOST_FEEDBACK_MS} ms)`);
+      console.log(`  everything loaded: ${figure.bytes} bytes (${(figure.bytes / 1000).toFixed(0)} KB)`);
+    }
+    const [phone, slowed] = figures;
+    console.log('aims for the phone:');
+    console.log(`  everything loaded at most ${MOST_BYTES / 1000} KB: ${verdict(phone.bytes <= MOST_BYTES)}`);
+    console.log(`  first prompt at most ${MOST_TIMES_THE_LIMIT} times the limit's: ${verdict(phone.prompt <= MOST_TIMES_THE_LIMIT * phone.limit)}`);
+    console.log(`  first prompt with the CPU slowed 4 times within ${MOST_THROTTLED_MS} ms: ${verdict(slowed.prompt <= MOST_THROTTLED_MS)}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
