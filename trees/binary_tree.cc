@@ -29,8 +29,7 @@ constexpr std::array<NodeIndex, BINARY_NODE_COUNT> BRACKETS_ORDER{0, 1, 3, 7, 8,
 
 void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
-  if (console.note_drawing != nullptr)
-    note_drawing(console, BRACKETS, labels_in(labels, BRACKETS_ORDER), BINARY_TREE.text.size());
+  note_drawing(console, BRACKETS, labels, BRACKETS_ORDER, BINARY_TREE.text.size());
   write_drawing(console, BINARY_TREE, labels);
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "driver/console.h"
+#include "trees/labels.h"
+#include "trees/relation_tables.h"
 
 namespace treviko {
 
@@ -62,12 +64,14 @@ void write_drawing(Console& console, const Drawing<Size, Labels>& drawing, const
 // bytes about to be written, with the tree in labelled bracket notation, the
 // linguist's linear form of a tree: a node with daughters is "[", its name,
 // then a space and each daughter in turn, left to right, then "]"; a leaf
-// is its name alone. The notation has its label marks like a drawing.
+// is its name alone. The notation has its label marks like a drawing, filled
+// with the labels of the nodes in order; nothing is filled for a console
+// whose host does not listen.
 template <std::size_t Size, std::size_t Labels>
-void note_drawing(Console& console, const Drawing<Size, Labels>& notation, const std::array<char, Labels>& labels,
-                  std::size_t drawing_size) {
+void note_drawing(Console& console, const Drawing<Size, Labels>& notation, const NodeLabels& labels,
+                  const std::array<NodeIndex, Labels>& order, std::size_t drawing_size) {
   if (console.note_drawing == nullptr || console.output_failed) return;
-  const std::array<char, Size> filled = fill_drawing(notation, labels);
+  const std::array<char, Size> filled = fill_drawing(notation, labels_in(labels, order));
   console.note_drawing(console, {filled.data(), filled.size()}, drawing_size);
 }
 

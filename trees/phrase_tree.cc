@@ -41,8 +41,7 @@ void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
 
 void print_phrase_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
-  if (console.note_drawing != nullptr)
-    note_drawing(console, BRACKETS, labels_in(labels, BRACKETS_ORDER), PHRASE_TREE.text.size());
+  note_drawing(console, BRACKETS, labels, BRACKETS_ORDER, PHRASE_TREE.text.size());
   write_drawing(console, PHRASE_TREE, labels_in(labels, DRAWING_ORDER));
 }
 
