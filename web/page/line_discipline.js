@@ -294,7 +294,7 @@
     // before the output and drawn again after it, so that it stays at the
     // end of the screen, where Backspace expects it, as readline keeps it.
     function output(bytes) {
-      const line = entryText.join('');
+      const line = pending();
       const before = eraseLine();
       for (const byte of bytes) observeOutputByte(byte);
       const after = [];
@@ -333,7 +333,47 @@
     return end;
   }
 
-  const api = { createLineDiscipline, columnsOf, sliceEnd, END_OF_INPUT };
+  // Key reports and pastes waiting to be worked through, oldest first, a
+  // long one in slices, a task each, so the page goes on answering
+  // meanwhile. work(text) takes each slice in turn; while canGo() is false
+  // the queue waits, until the next push or drain.
+  function createTypingQueue(work, canGo = () => true) {
+    const reports = [];
+    let working = false;
+
+    function step() {
+      const report = reports[0];
+      const end = sliceEnd(report.data, report.start);
+      const text = report.data.slice(report.start, end);
+      report.start = end;
+      if (report.start >= report.data.length) reports.shift();
+      work(text);
+    }
+
+    function later() {
+      if (canGo() && reports.length > 0) step();
+      if (canGo() && reports.length > 0) setTimeout(later, 0);
+      else working = false;
+    }
+
+    return {
+      push(data) {
+        reports.push({ data, start: 0 });
+        if (working) return;
+        working = true;
+        later();
+      },
+      // Works through everything queued at once.
+      drain() {
+        while (reports.length > 0) step();
+      },
+      clear() {
+        reports.length = 0;
+      },
+    };
+  }
+
+  const api = { createLineDiscipline, columnsOf, sliceEnd, createTypingQueue, END_OF_INPUT };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.TrevikoLineDiscipline = api;
 })(this);

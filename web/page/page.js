@@ -116,8 +116,8 @@
   function startSession() {
     restart.hidden = true;
     forgetEdits(active.input());
+    // Shows the view on show afresh, empty, for the new run.
     sessions.start();
-    sessions.showIn(active, '').catch(() => {});
     sayRunning();
     active.focus();
   }

@@ -6,12 +6,12 @@
 (function (root) {
   'use strict';
 
-  const { createLineDiscipline, sliceEnd, END_OF_INPUT } = root.TrevikoLineDiscipline;
+  const { createLineDiscipline, createTypingQueue } = root.TrevikoLineDiscipline;
   const { createTranscriptLog } = root.TrevikoTranscriptLog;
 
   const LINE_END = /[\r\n]/;
 
-  // host: { send(chunk) -> boolean, ended: boolean, restart() }
+  // host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
   function createPlainView({ element, log, form, field, endInput, host }) {
     // A long session's last few hundred exercises: far more than a
     // terminal's scrollback, and little enough that a flood of output
@@ -20,7 +20,6 @@
     // Only its filtering counts here: a line handed to it whole comes back
     // as what a terminal would send for it, and nothing stays behind.
     let cooked = createLineDiscipline({ cols: 80 });
-    const decoder = new TextDecoder();
     let shown = false;
 
     // The latest question is the end of the log, just above the form:
@@ -69,35 +68,18 @@
     }
 
     // Sends what a terminal would for these keys or this paste, each line
-    // echoed where it was typed; a long paste in slices, a task each.
-    const keys = [];
-    let working = false;
-
-    function workThroughKeys() {
-      const report = keys[0];
-      const end = sliceEnd(report.data, report.start);
-      const { sent } = cooked.type(report.data.slice(report.start, end));
-      report.start = end;
-      if (report.start >= report.data.length) keys.shift();
-      for (const chunk of sent) {
+    // echoed where it was typed.
+    const keys = createTypingQueue((text) => {
+      for (const chunk of cooked.type(text).sent) {
         if (host.ended) break;
-        if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
-        host.send(chunk);
+        const entry = host.send(chunk);
+        if (entry) transcript.entry(entry);
       }
-    }
-
-    function workThroughLater() {
-      if (keys.length > 0) workThroughKeys();
-      if (keys.length > 0) setTimeout(workThroughLater, 0);
-      else working = false;
-    }
+    });
 
     function sendKeys(data) {
       if (host.ended) return;
-      keys.push({ data, start: 0 });
-      if (working) return;
-      working = true;
-      workThroughLater();
+      keys.push(data);
     }
 
     form.addEventListener('submit', (event) => {
@@ -132,7 +114,7 @@
     });
 
     function show(entries, draft) {
-      keys.length = 0;
+      keys.clear();
       cooked = createLineDiscipline({ cols: 80 });
       shown = true;
       element.hidden = false;
@@ -150,7 +132,7 @@
     // Takes the view off the page; returns the line begun in it, once
     // everything pasted so far has been sent.
     function hide() {
-      while (keys.length > 0) workThroughKeys();
+      keys.drain();
       shown = false;
       element.hidden = true;
       const draft = field.value;

@@ -21,8 +21,9 @@
 (function (root) {
   'use strict';
 
-  // Marks the end of input among what is sent; the line discipline's mark.
-  const END_OF_INPUT = null;
+  // Marks the end of input among what is sent: the line discipline's mark.
+  const { END_OF_INPUT } =
+    typeof module === 'object' && module.exports ? require('./line_discipline.js') : root.TrevikoLineDiscipline;
   // The tutor gets at most this many bytes a read, so the output it makes
   // before it asks again stays small enough for the view to keep up.
   const READ_LIMIT = 4096;
@@ -30,9 +31,23 @@
   // go once it holds more, as a terminal's scrollback forgets its top.
   const TRANSCRIPT_LIMIT = 1 << 21;
 
+  // Byte arrays as one, in order; a single one as it is.
+  function joinBytes(parts) {
+    if (parts.length === 1) return parts[0];
+    const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      joined.set(part, at);
+      at += part.length;
+    }
+    return joined;
+  }
+
   function createSessions(runTreviko, { onEnded }) {
     let current = null;
     let view = null;
+    // A line is sent whole, so what is typed decodes a chunk at a time.
+    const typedDecoder = new TextDecoder();
 
     function newRun() {
       return {
@@ -71,13 +86,7 @@
     function finishDrawing(run) {
       const { parts, notation } = run.drawing;
       run.drawing = null;
-      const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-      let at = 0;
-      for (const part of parts) {
-        bytes.set(part, at);
-        at += part.length;
-      }
-      emit(run, 'drawing', bytes, notation);
+      emit(run, 'drawing', joinBytes(parts), notation);
     }
 
     function write(run, bytes) {
@@ -164,15 +173,20 @@
         );
     }
 
-    // Sends input to the tutor: a byte array or END_OF_INPUT. Returns false
-    // when no run takes it.
+    // Sends input to the tutor: a byte array or END_OF_INPUT. Returns the
+    // transcript's entry for typed bytes, for the view to show, or null for
+    // the end of input and for input that no run takes.
     function send(chunk) {
       const run = current;
-      if (!run || run.ended) return false;
+      if (!run || run.ended) return null;
       run.input.push(chunk);
-      if (chunk !== END_OF_INPUT) record(run, { kind: 'typed', text: new TextDecoder().decode(chunk) });
+      let entry = null;
+      if (chunk !== END_OF_INPUT) {
+        entry = { kind: 'typed', text: typedDecoder.decode(chunk) };
+        record(run, entry);
+      }
       deliver(run);
-      return true;
+      return entry;
     }
 
     // Puts `next` on show, drawing the transcript so far with `draft` as
@@ -195,7 +209,7 @@
     };
   }
 
-  const api = { createSessions, END_OF_INPUT };
+  const api = { createSessions, joinBytes, END_OF_INPUT };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.TrevikoSession = api;
 })(this);

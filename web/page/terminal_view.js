@@ -8,7 +8,8 @@
 (function (root) {
   'use strict';
 
-  const { createLineDiscipline, sliceEnd, END_OF_INPUT } = root.TrevikoLineDiscipline;
+  const { createLineDiscipline, createTypingQueue } = root.TrevikoLineDiscipline;
+  const { joinBytes } = root.TrevikoSession;
   const { createTranscriptLog } = root.TrevikoTranscriptLog;
 
   const COLS = 80;
@@ -54,18 +55,15 @@
     await Promise.all(loads);
   }
 
-  // host: { send(chunk) -> boolean, ended: boolean, restart() }
+  // host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
   function createTerminalView({ element, container, log, template, host }) {
     // As much as the terminal's own scrollback holds, about.
     const transcript = createTranscriptLog(log, 1 << 16);
-    const decoder = new TextDecoder();
     let term = null;
     let loading = null;
     let ready = Promise.resolve();
     let shown = false;
     let line = createLineDiscipline({ cols: COLS });
-    let typed = []; // reports of the terminal not yet worked through
-    let typing = false;
     let lastDrawn = Promise.resolve();
     // What to draw, gathered while the tutor writes and handed to the
     // terminal once the task's writes are done: a drawing of a tree comes
@@ -76,14 +74,9 @@
       // Byte arrays next to each other go as one.
       const writes = [];
       let bytes = [];
-      const joinBytes = () => {
+      const writeBytes = () => {
         if (bytes.length === 0) return;
-        let joined = bytes[0];
-        if (bytes.length > 1) {
-          joined = new Uint8Array(bytes.reduce((sum, part) => sum + part.length, 0));
-          bytes.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
-        }
-        writes.push(joined);
+        writes.push(joinBytes(bytes));
         bytes = [];
       };
       for (const part of gathered) {
@@ -91,10 +84,10 @@
           bytes.push(part);
           continue;
         }
-        joinBytes();
+        writeBytes();
         writes.push(part);
       }
-      joinBytes();
+      writeBytes();
       gathered = [];
       if (writes.length === 0) resolve();
       writes.forEach((data, index) => term.write(data, index === writes.length - 1 ? resolve : undefined));
@@ -115,31 +108,20 @@
       return lastDrawn;
     }
 
-    function workThroughTyped() {
-      const report = typed[0];
-      const end = sliceEnd(report.data, report.start);
-      const result = line.type(report.data.slice(report.start, end));
-      report.start = end;
-      if (report.start >= report.data.length) typed.shift();
-      draw(result.echo);
-      for (const chunk of result.sent) {
-        if (chunk !== END_OF_INPUT) transcript.typed(decoder.decode(chunk));
-        host.send(chunk);
-      }
-    }
-
-    function workThroughLater() {
-      if (shown && typed.length > 0) workThroughTyped();
-      if (shown && typed.length > 0) setTimeout(workThroughLater, 0);
-      else typing = false;
-    }
-
-    function typeIn(data) {
-      typed.push({ data, start: 0 });
-      if (typing) return;
-      typing = true;
-      workThroughLater();
-    }
+    // The terminal's key reports and pastes, worked through while it is on
+    // show.
+    const typed = createTypingQueue(
+      (text) => {
+        const result = line.type(text);
+        draw(result.echo);
+        for (const chunk of result.sent) {
+          const entry = host.send(chunk);
+          if (entry) transcript.entry(entry);
+        }
+      },
+      () => shown,
+    );
+    const typeIn = (data) => typed.push(data);
 
     // Soft keyboards. xterm.js turns a keydown into input, and text that
     // comes with no key (a suggestion, dictation, a committed composition)
@@ -219,7 +201,7 @@
       gathered = [];
       term.reset();
       line = createLineDiscipline({ cols: COLS });
-      typed = [];
+      typed.clear();
       transcript.clear();
       lastDrawn = Promise.resolve();
       for (const entry of entries) {
@@ -260,7 +242,7 @@
     // Takes the view off the page; returns the line begun in it, once
     // everything typed so far has been worked through.
     function hide() {
-      while (term && typed.length > 0) workThroughTyped();
+      if (term) typed.drain();
       shown = false;
       element.hidden = true;
       return line.pending();
