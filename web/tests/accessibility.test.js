@@ -10,15 +10,15 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines } = require('./harness.js');
-const { render } = require('./screen.js');
+const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines, expectShown } = require('./harness.js');
+const { terminal, plain } = require('./views.js');
 const { nativeOutput, rightAnswers, transcripts, plainLines, drawnTrees } = require('./native_session.js');
 
 const AXE = path.join(__dirname, '..', 'node_modules', 'axe-core', 'axe.min.js');
 const DESK = { viewport: { width: 1000, height: 1100 } };
 const VIEWS = {
-  plain: { hash: '#plain', read: readPlainLines, expected: (chunks) => plainLines(chunks), field: 'answer' },
-  terminal: { hash: '#terminal', read: readRows, expected: (chunks) => render(chunks, 80, 30), field: 'terminal' },
+  plain: { hash: plain.address, read: readPlainLines, expected: (chunks) => plainLines(chunks), field: 'answer' },
+  terminal: { hash: terminal.address, read: readRows, expected: (chunks) => terminal.shows(chunks), field: 'terminal' },
 };
 
 // An exercise with a binary tree (dominance, two questions, one answered
@@ -27,15 +27,7 @@ const right = rightAnswers();
 const EXERCISE = ['1', right[0], `${right[1]} q`.trim()];
 const GOVERNMENT = ['6', right[5], right[6]];
 
-async function expectLines(page, view, expected, label) {
-  const deadline = Date.now() + 10000;
-  let shown = await VIEWS[view].read(page);
-  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await page.waitForTimeout(20);
-    shown = await VIEWS[view].read(page);
-  }
-  assert.deepEqual(shown, expected, label);
-}
+const expectLines = (page, view, expected, label) => expectShown(page, VIEWS[view].read, expected, label);
 
 async function typeLines(page, view, lines) {
   const { waiting } = transcripts(lines);
@@ -161,13 +153,13 @@ test('a switch of view half-way keeps the session, and the line begun', async ()
     await page.focus('#answer');
     await page.keyboard.type('c');
     await page.click('#plain-choice');
-    await expectLines(page, 'terminal', render([...chunks, 'abc'], 80, 30), 'the terminal again, with the line begun');
+    await expectLines(page, 'terminal', terminal.shows(chunks, 'abc'), 'the terminal again, with the line begun');
     await page.focus('.xterm-helper-textarea');
     for (let count = 0; count < 3; count += 1) await page.keyboard.press('Backspace');
     const more = transcripts([...lines, right[2]]).waiting.at(-1);
     await page.keyboard.type(right[2]);
     await page.keyboard.press('Enter');
-    await expectLines(page, 'terminal', render(more, 80, 30), 'the session goes on');
+    await expectLines(page, 'terminal', terminal.shows(more), 'the session goes on');
     await page.click('#plain-choice');
     await expectLines(page, 'plain', plainLines(more), 'and the plain view has it all');
     assert.deepEqual(errors, [], 'errors in the page');

@@ -45,7 +45,7 @@ function removeLeftovers(pid) {
 
 // The command line and environment that run program (an array: the command
 // and its arguments) with the clock frozen. Whoever starts it calls
-// removeLeftovers with its process id once it has ended; spawnFrozen and
+// removeLeftovers with its process id once it has ended, as spawnFrozen and
 // runFrozen do.
 function frozen([command, ...args]) {
   return { command, args, env: frozenEnv() };
@@ -74,4 +74,4 @@ function runFrozen(program, input, stdout = 'pipe') {
   return result;
 }
 
-module.exports = { required, FROZEN_MS, frozen, spawnFrozen, runFrozen, removeLeftovers };
+module.exports = { required, FROZEN_MS, spawnFrozen, runFrozen };

@@ -10,6 +10,7 @@
 // on a page of any engine.
 'use strict';
 
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -110,10 +111,6 @@ async function serveSite({ inject: script = '', files = {}, gzip = false } = {})
   return site;
 }
 
-function fileBase() {
-  return pathToFileURL(SITE + path.sep).href;
-}
-
 // A copy of the site in a new temporary folder, `script` injected into its
 // HTML pages, for a page opened from disk; remove() takes it away. With
 // `only`, that one file is copied, alone in the folder.
@@ -147,6 +144,18 @@ async function until(page, fn, arg, label, limitMs = 10000) {
   }
 }
 
+// Waits until read(page) gives what is expected, for at most limitMs, and
+// fails with what it gives then.
+async function expectShown(page, read, expected, label, limitMs = 10000) {
+  const deadline = Date.now() + limitMs;
+  let shown = await read(page);
+  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
+    await sleep(20);
+    shown = await read(page);
+  }
+  assert.deepEqual(shown, expected, label);
+}
+
 // A page as openPage opens it, in a context of these options (a device's
 // descriptor, a zoom's viewport and scale).
 function openPageIn(browser, url, contextOptions) {
@@ -173,12 +182,12 @@ module.exports = {
   SITE,
   FROZEN_MS,
   serveSite,
-  fileBase,
   copySite,
   pageScript,
   pageErrors,
   until,
   sleep,
+  expectShown,
   launchBrowser,
   openPage,
   openPageIn,
@@ -186,7 +195,6 @@ module.exports = {
   // The terminal's rows as the page shows them, trailing spaces trimmed.
   readRows: terminal.read,
   readPlainLines,
-  // A paste into an element, or into the terminal.
+  // A paste into an element.
   pasteInto,
-  paste: (page, text) => pasteInto(page, terminal.input, text),
 };

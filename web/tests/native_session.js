@@ -22,30 +22,44 @@ const EXERCISES = [
   ['6', 2],
 ];
 
+// The clock is frozen, so the same input always gives the same output: each
+// is run once. Callers take views of what is returned and change nothing.
+const outputs = new Map();
+
 function nativeOutput(lines, ended = true) {
   assert.ok(NATIVE, 'TREVIKO_NATIVE names the native program');
-  const input = Buffer.from(lines.map((line) => `${line}\n`).join(''));
-  const result = runFrozen([NATIVE], input);
-  if (result.error) throw result.error;
-  assert.equal(result.status, 0, result.stderr.toString());
-  if (ended) return result.stdout;
+  const input = lines.map((line) => `${line}\n`).join('');
+  let output = outputs.get(input);
+  if (!output) {
+    const result = runFrozen([NATIVE], Buffer.from(input));
+    if (result.error) throw result.error;
+    assert.equal(result.status, 0, result.stderr.toString());
+    output = result.stdout;
+    outputs.set(input, output);
+  }
+  if (ended) return output;
   // Waiting for the line after these: less the newline with which the end
   // of input ends the last line.
-  assert.equal(result.stdout.at(-1), 0x0a, 'the end of input ends the last line');
-  return result.stdout.subarray(0, -1);
+  assert.equal(output.at(-1), 0x0a, 'the end of input ends the last line');
+  return output.subarray(0, -1);
 }
 
-// The right answer to each question of a run through every exercise, read
+// The right answer to each question of a run through these exercises, read
 // off the feedback of a run that answers each wrongly (it names the right
-// nodes after a colon, up to a blank line or the definition).
-function rightAnswers() {
+// nodes after a colon, up to a blank line or the definition); and each
+// question's node.
+function answers(exercises = EXERCISES) {
   const lines = [];
-  for (const [choice, questions] of EXERCISES) lines.push(choice, ...Array(questions).fill(','));
+  for (const [choice, questions] of exercises) lines.push(choice, ...Array(questions).fill(','));
   const output = nativeOutput([...lines, '7']).toString();
-  return [...output.matchAll(/Sorry, the node \S+ [^:\n]*:((?:[^\n]|\n(?![\n\t]))*)/g)].map((match) =>
+  const right = [...output.matchAll(/Sorry, the node \S+ [^:\n]*:((?:[^\n]|\n(?![\n\t]))*)/g)].map((match) =>
     match[1].trim().split(/\s+/).filter(Boolean).join(' '),
   );
+  const nodes = [...output.matchAll(/Node (\S+) /g)].map((match) => match[1]);
+  return { right, nodes };
 }
+
+const rightAnswers = () => answers().right;
 
 // The lines of every exercise, each question answered rightly.
 function everyExercise() {
@@ -112,4 +126,4 @@ function drawnTrees(output) {
   return trees;
 }
 
-module.exports = { EXERCISES, nativeOutput, rightAnswers, everyExercise, transcripts, plainLines, drawnTrees };
+module.exports = { EXERCISES, nativeOutput, answers, rightAnswers, everyExercise, transcripts, plainLines, drawnTrees };

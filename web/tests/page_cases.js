@@ -14,9 +14,9 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { nativeOutput: native } = require('./native_session.js');
+const { nativeOutput, answers, transcripts } = require('./native_session.js');
 const { required } = require('./frozen.js');
-const { serveSite, copySite, pageScript, pageErrors, until, sleep } = require('./harness.js');
+const { serveSite, copySite, pageScript, pageErrors, until, expectShown } = require('./harness.js');
 const { VIEWS, terminal, plain, paste } = require('./views.js');
 
 const VIEWPORT = { width: 1000, height: 1100 };
@@ -27,24 +27,9 @@ const ORIGIN_NAMES = { file: 'from file', http: 'from http', single: 'in the sin
 // How long the page may take to show what it should.
 const SHOW_LIMIT_MS = 10000;
 
-// The native program's whole output for these lines, and what it has
-// written when it waits for the line after them.
-const nativeOutput = (lines) => native(lines);
-const outputBefore = (lines) => native(lines, false);
-
-// The right answers of one run that answers every question wrongly, read
-// off the feedback, which names the right nodes after a colon, up to a
-// blank line or the definition; and each question's node.
-function probeAnswers(menuChoices) {
-  const lines = [];
-  for (const [choice, questions] of menuChoices) lines.push(choice, ...Array(questions).fill(','));
-  const output = nativeOutput([...lines, '7']).toString();
-  const right = [...output.matchAll(/Sorry, the node \S+ [^:\n]*:((?:[^\n]|\n(?![\n\t]))*)/g)].map((match) =>
-    match[1].trim().split(/\s+/).filter(Boolean).join(' '),
-  );
-  const nodes = [...output.matchAll(/Node (\S+) /g)].map((match) => match[1]);
-  return { right, nodes };
-}
+// What the native program has written when it waits for the line after
+// these.
+const outputBefore = (lines) => nativeOutput(lines, false);
 
 // The session: each step types (or pastes) its lines and ends with the
 // verdicts the native program gives them. At the step with `typo`, the
@@ -105,26 +90,9 @@ function expectedViews(view, steps) {
 
 // The view after typing these lines one at a time, each once the program
 // waits for it.
-function viewFor(view, lines) {
-  let before = outputBefore([]);
-  const chunks = [before];
-  for (let count = 1; count <= lines.length; count += 1) {
-    const after = outputBefore(lines.slice(0, count));
-    chunks.push(lines[count - 1], '\n', after.subarray(before.length));
-    before = after;
-  }
-  return view.shows(chunks);
-}
+const viewFor = (view, lines) => view.shows(transcripts(lines).waiting.at(-1));
 
-async function expectView(page, view, expected, label) {
-  const deadline = Date.now() + SHOW_LIMIT_MS;
-  let shown = await view.read(page);
-  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await sleep(20);
-    shown = await view.read(page);
-  }
-  assert.deepEqual(shown, expected, label);
-}
+const expectView = (page, view, expected, label) => expectShown(page, view.read, expected, label, SHOW_LIMIT_MS);
 
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
 const ended = (page) =>
@@ -142,14 +110,14 @@ const CANNOT_RUN = [
 ];
 
 function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCREENSHOT } = {}) {
-  const answers = probeAnswers([
+  const probed = answers([
     ['1', 2],
     ['3', 1],
     ['4', 2],
     ['6', 2],
   ]);
-  const steps = session(answers);
-  const right = answers.right;
+  const steps = session(probed);
+  const right = probed.right;
   const megabyte = (right[0] === '' ? ' ' : `${right[0]} `).repeat(Math.ceil((1 << 20) / (right[0].length + 1)));
 
   let browser;

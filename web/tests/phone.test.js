@@ -11,7 +11,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { devices } = require('playwright-core');
 const { sharedBrowserAndServer, openPageIn, pasteInto, readRows, readPlainLines } = require('./harness.js');
-const { render } = require('./screen.js');
+const { terminal } = require('./views.js');
 const { nativeOutput, everyExercise, rightAnswers, transcripts, plainLines } = require('./native_session.js');
 
 // The picture of the page on a phone, at a question of the sister exercise.
@@ -26,15 +26,15 @@ const CASES = [
   { name: 'Pixel 7 held sideways', context: devices['Pixel 7 landscape'], view: 'plain', input: 'insertText' },
   { name: 'a window 320 px wide', context: { viewport: { width: 320, height: 640 } }, view: 'plain', input: 'keys' },
   { name: 'a desk at 200% zoom', context: { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 }, view: 'plain', input: 'keys' },
-  { name: 'a desk, the terminal', context: DESK, hash: '#terminal', view: 'terminal', input: 'insertText' },
-  { name: 'a desk, the terminal', context: DESK, hash: '#terminal', view: 'terminal', input: 'composition' },
+  { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'insertText' },
+  { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'composition' },
 ];
 
 const LINES = everyExercise();
 const { waiting, ended } = transcripts(LINES);
 const EXPECTED = {
   plain: (chunks) => plainLines(chunks),
-  terminal: (chunks) => render(chunks, 80, 30),
+  terminal: (chunks) => terminal.shows(chunks),
 };
 const READ = { plain: readPlainLines, terminal: readRows };
 

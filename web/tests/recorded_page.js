@@ -6,7 +6,8 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { SITE, openPage, paste, pasteInto } = require('./harness.js');
+const { SITE, openPage } = require('./harness.js');
+const { terminal, plain, pasteInto } = require('./views.js');
 
 // Each view: the address that chooses it, the element that has the focus
 // while it takes keys, and how keys, typed text and pastes reach it.
@@ -14,20 +15,20 @@ const { SITE, openPage, paste, pasteInto } = require('./harness.js');
 // cooked mode (the plain view's field edits as a text field does).
 const VIEWS = {
   terminal: {
-    hash: '#terminal',
-    input: '.xterm-helper-textarea',
+    hash: terminal.address,
+    input: terminal.input,
     cooked: true,
     key: (page, key) => page.keyboard.press(key),
     text: (page, text) => page.keyboard.type(text),
-    paste,
+    paste: (page, text) => pasteInto(page, terminal.input, text),
   },
   // The answer field: Tab would leave it, so it is typed as a character;
   // Ctrl-U is select all and Backspace, Ctrl-D the End input button. A paste
   // with line ends is the page's to take apart; one without goes into the
   // field as the browser puts it.
   plain: {
-    hash: '#plain',
-    input: '#answer',
+    hash: plain.address,
+    input: plain.input,
     cooked: false,
     key: async (page, key) => {
       if (key === 'Tab') return page.keyboard.insertText('\t');
@@ -37,7 +38,7 @@ const VIEWS = {
       return page.keyboard.press('Backspace');
     },
     text: (page, text) => page.keyboard.type(text),
-    paste: (page, text) => (/[\r\n]/.test(text) ? pasteInto(page, '#answer', text) : page.keyboard.insertText(text)),
+    paste: (page, text) => (/[\r\n]/.test(text) ? pasteInto(page, plain.input, text) : page.keyboard.insertText(text)),
   },
 };
 
