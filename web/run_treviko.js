@@ -121,8 +121,9 @@ function runTrevikoAtTheConsole() {
       var O_ACCMODE = 3;
       var O_RDWR = 2;
       var opened = fs.fstatSync(fd);
-      return opened.isCharacterDevice() && opened.rdev === fs.statSync('/dev/null').rdev &&
-        (flags & O_ACCMODE) === O_RDWR;
+      return (
+        opened.isCharacterDevice() && opened.rdev === fs.statSync('/dev/null').rdev && (flags & O_ACCMODE) === O_RDWR
+      );
     } catch (error) {
       return false;
     }

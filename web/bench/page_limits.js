@@ -116,7 +116,9 @@ async function main() {
   const server = await serveSite({ inject: pageScript([watchScreen]), files: limitFiles(menu) });
   const browser = await launchBrowser();
   try {
-    console.log(`Chromium ${browser.version()}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`);
+    console.log(
+      `Chromium ${browser.version()}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`,
+    );
     console.log(`the limit writes the tutor's first ${menu.length} bytes at once`);
     const figures = [];
     for (const shown of CASES) {
@@ -139,15 +141,23 @@ async function main() {
       };
       figures.push(figure);
       console.log(`${shown.name}:`);
-      console.log(`  navigation to the first prompt: median ${ms(figure.prompt)}, the limit ${ms(figure.limit)} (${(figure.prompt / figure.limit).toFixed(2)} times)`);
-      console.log(`  Enter to the feedback: median ${ms(figure.feedback)}, worst ${ms(figure.worstFeedback)}; ${verdict(figure.feedback <= MOST_FEEDBACK_MS)} (${MOST_FEEDBACK_MS} ms)`);
+      console.log(
+        `  navigation to the first prompt: median ${ms(figure.prompt)}, the limit ${ms(figure.limit)} (${(figure.prompt / figure.limit).toFixed(2)} times)`,
+      );
+      console.log(
+        `  Enter to the feedback: median ${ms(figure.feedback)}, worst ${ms(figure.worstFeedback)}; ${verdict(figure.feedback <= MOST_FEEDBACK_MS)} (${MOST_FEEDBACK_MS} ms)`,
+      );
       console.log(`  everything loaded: ${figure.bytes} bytes (${(figure.bytes / 1000).toFixed(0)} KB)`);
     }
     const [phone, slowed] = figures;
     console.log('aims for the phone:');
     console.log(`  everything loaded at most ${MOST_BYTES / 1000} KB: ${verdict(phone.bytes <= MOST_BYTES)}`);
-    console.log(`  first prompt at most ${MOST_TIMES_THE_LIMIT} times the limit's: ${verdict(phone.prompt <= MOST_TIMES_THE_LIMIT * phone.limit)}`);
-    console.log(`  first prompt with the CPU slowed 4 times within ${MOST_THROTTLED_MS} ms: ${verdict(slowed.prompt <= MOST_THROTTLED_MS)}`);
+    console.log(
+      `  first prompt at most ${MOST_TIMES_THE_LIMIT} times the limit's: ${verdict(phone.prompt <= MOST_TIMES_THE_LIMIT * phone.limit)}`,
+    );
+    console.log(
+      `  first prompt with the CPU slowed 4 times within ${MOST_THROTTLED_MS} ms: ${verdict(slowed.prompt <= MOST_THROTTLED_MS)}`,
+    );
   } finally {
     await browser.close();
     await server.close();

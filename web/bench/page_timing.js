@@ -59,8 +59,15 @@ async function feedback(page, input) {
   await page.evaluate(() => window.benchmark.wanted.push('Congratulations', 'Sorry'));
   await page.type(input, 'q');
   await page.press(input, 'Enter');
-  await until(page, () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen, undefined, 'the feedback');
-  return page.evaluate(() => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter);
+  await until(
+    page,
+    () => 'Congratulations' in window.benchmark.seen || 'Sorry' in window.benchmark.seen,
+    undefined,
+    'the feedback',
+  );
+  return page.evaluate(
+    () => (window.benchmark.seen.Congratulations ?? window.benchmark.seen.Sorry) - window.benchmark.enter,
+  );
 }
 
 async function timeView(browser, view, server) {
@@ -77,8 +84,12 @@ async function timeView(browser, view, server) {
     }
   }
   console.log(`  the ${view.name} view:`);
-  console.log(`    navigation to the first prompt: median ${median(prompts).toFixed(0)} ms, worst ${Math.max(...prompts).toFixed(0)} ms`);
-  console.log(`    Enter to the feedback: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`);
+  console.log(
+    `    navigation to the first prompt: median ${median(prompts).toFixed(0)} ms, worst ${Math.max(...prompts).toFixed(0)} ms`,
+  );
+  console.log(
+    `    Enter to the feedback: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`,
+  );
   return server.served.filter((file) => !file.missing);
 }
 

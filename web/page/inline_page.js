@@ -39,8 +39,18 @@ const ATTRIBUTE = /([^\s"'>/=]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+))
 
 // Attributes whose value the browser would load (or navigate to) by itself.
 const URL_ATTRIBUTES = new Set([
-  'src', 'href', 'srcset', 'imagesrcset', 'poster', 'data', 'action', 'formaction',
-  'background', 'manifest', 'ping', 'xlink:href',
+  'src',
+  'href',
+  'srcset',
+  'imagesrcset',
+  'poster',
+  'data',
+  'action',
+  'formaction',
+  'background',
+  'manifest',
+  'ping',
+  'xlink:href',
 ]);
 
 function attributesOf(text) {
@@ -103,7 +113,9 @@ const styleText = (text) => withoutSourceMap(text).replace(/<\/(style)/gi, '<\\/
 function onlyScriptsAfter(rest) {
   return (
     rest
-      .replace(PIECE, (piece, scriptAttributes) => (piece.startsWith('<!--') || scriptAttributes !== undefined ? '' : piece))
+      .replace(PIECE, (piece, scriptAttributes) =>
+        piece.startsWith('<!--') || scriptAttributes !== undefined ? '' : piece,
+      )
       .replace(/<\/(body|html)\s*>/gi, '')
       .trim() === ''
   );
@@ -134,13 +146,17 @@ function inlinePage(siteDir, files) {
       const attributes = attributesOf(scriptAttributes);
       if (!attributes.has('src')) return piece;
       if ([...attributes.keys()].some((name) => name !== 'src' && name !== 'defer') || scriptBody.trim() !== '') {
-        fail(`${where}: only a plain <script src="X"></script>, or one with defer, is inlined, not ${piece.slice(0, 80)}`);
+        fail(
+          `${where}: only a plain <script src="X"></script>, or one with defer, is inlined, not ${piece.slice(0, 80)}`,
+        );
       }
       // A script of the page's own text cannot be deferred: it runs where
       // it stands, which is when a deferred one runs only if the page has
       // nothing after it but more scripts.
       if (attributes.has('defer') && !onlyScriptsAfter(page.slice(offset + piece.length))) {
-        fail(`${where}: a deferred script is inlined only after the rest of the page, not before more of it: ${piece.slice(0, 80)}`);
+        fail(
+          `${where}: a deferred script is inlined only after the rest of the page, not before more of it: ${piece.slice(0, 80)}`,
+        );
       }
       const src = attributes.get('src');
       // No newline after the start tag: a script's first line may be "#!".

@@ -47,7 +47,9 @@
       loads.push(
         new Promise((resolve, reject) => {
           live.addEventListener('load', resolve, { once: true });
-          live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), { once: true });
+          live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
+            once: true,
+          });
         }),
       );
       document.head.appendChild(live);
@@ -138,30 +140,46 @@
         erased = true;
         if (!host.ended) typeIn(DEL);
       };
-      textarea.addEventListener('keydown', () => {
-        valueAtKeyDown = textarea.value;
-        erased = false;
-      }, true);
-      textarea.addEventListener('keyup', () => {
-        valueAtKeyDown = null;
-      }, true);
-      textarea.addEventListener('beforeinput', (event) => {
-        erased = false;
-        if (event.inputType !== 'deleteContentBackward') return;
-        // Nothing in the textarea to take away: xterm.js would see no change.
-        if (valueAtKeyDown === null || textarea.value === '') {
-          event.preventDefault();
-          erase();
-        }
-      }, true);
-      textarea.addEventListener('input', (event) => {
-        if (event.inputType !== 'deleteContentBackward') return;
-        if (erased) {
+      textarea.addEventListener(
+        'keydown',
+        () => {
+          valueAtKeyDown = textarea.value;
           erased = false;
-          return;
-        }
-        if (valueAtKeyDown === null || textarea.value.length >= valueAtKeyDown.length) erase();
-      }, true);
+        },
+        true,
+      );
+      textarea.addEventListener(
+        'keyup',
+        () => {
+          valueAtKeyDown = null;
+        },
+        true,
+      );
+      textarea.addEventListener(
+        'beforeinput',
+        (event) => {
+          erased = false;
+          if (event.inputType !== 'deleteContentBackward') return;
+          // Nothing in the textarea to take away: xterm.js would see no change.
+          if (valueAtKeyDown === null || textarea.value === '') {
+            event.preventDefault();
+            erase();
+          }
+        },
+        true,
+      );
+      textarea.addEventListener(
+        'input',
+        (event) => {
+          if (event.inputType !== 'deleteContentBackward') return;
+          if (erased) {
+            erased = false;
+            return;
+          }
+          if (valueAtKeyDown === null || textarea.value.length >= valueAtKeyDown.length) erase();
+        },
+        true,
+      );
     }
 
     function createTerminal() {
@@ -250,10 +268,21 @@
 
     function focus() {
       if (term) term.focus();
-      else ready.then(() => term && shown && term.focus(), () => {});
+      else
+        ready.then(
+          () => term && shown && term.focus(),
+          () => {},
+        );
     }
 
-    return { show, output, hide, focus, input: () => term && term.textarea, statusHint: 'Ctrl-D on an empty line ends it' };
+    return {
+      show,
+      output,
+      hide,
+      focus,
+      input: () => term && term.textarea,
+      statusHint: 'Ctrl-D on an empty line ends it',
+    };
   }
 
   root.TrevikoTerminalView = { createTerminalView };

@@ -42,7 +42,9 @@ async function typeLines(page, view, lines) {
 async function axeViolations(page) {
   await page.addScriptTag({ path: AXE });
   const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  return result.violations.map(
+    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+  );
 }
 
 const focused = (page) =>
@@ -56,7 +58,9 @@ const focused = (page) =>
       ring:
         style.boxShadow !== 'none'
           ? 'shadow'
-          : style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 && !/rgba\(.*, 0\)$/.test(style.outlineColor)
+          : style.outlineStyle !== 'none' &&
+              parseFloat(style.outlineWidth) >= 2 &&
+              !/rgba\(.*, 0\)$/.test(style.outlineColor)
             ? 'outline'
             : 'none',
     };
@@ -66,7 +70,11 @@ const shared = sharedBrowserAndServer(test);
 
 for (const view of Object.keys(VIEWS)) {
   test(`the ${view} view: axe-core, and the trees and feedback in the accessibility tree`, async () => {
-    const { context, page, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html${VIEWS[view].hash}`, DESK);
+    const { context, page, errors } = await openPageIn(
+      shared.browser,
+      `${shared.server.base}index.html${VIEWS[view].hash}`,
+      DESK,
+    );
     try {
       await expectLines(page, view, VIEWS[view].expected(transcripts([]).waiting[0]), 'the menu');
       assert.deepEqual(await axeViolations(page), [], 'axe-core at load');
@@ -86,7 +94,11 @@ for (const view of Object.keys(VIEWS)) {
         assert.ok(tree.includes(feedback.trim()), `the feedback ${JSON.stringify(feedback)} in the accessibility tree`);
       }
       if (view === 'terminal') {
-        assert.match(await page.getAttribute('.xterm-helper-textarea', 'aria-label'), /plain view/, 'the terminal names the way out');
+        assert.match(
+          await page.getAttribute('.xterm-helper-textarea', 'aria-label'),
+          /plain view/,
+          'the terminal names the way out',
+        );
       }
       const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
       assert.deepEqual(kept, ['', 0, 0], 'the page stores nothing');
@@ -97,7 +109,11 @@ for (const view of Object.keys(VIEWS)) {
   });
 
   test(`the ${view} view with the keyboard alone`, async () => {
-    const { context, page } = await openPageIn(shared.browser, `${shared.server.base}index.html${VIEWS[view].hash}`, DESK);
+    const { context, page } = await openPageIn(
+      shared.browser,
+      `${shared.server.base}index.html${VIEWS[view].hash}`,
+      DESK,
+    );
     try {
       const { field } = VIEWS[view];
       await expectLines(page, view, VIEWS[view].expected(transcripts([]).waiting[0]), 'the menu');
@@ -111,8 +127,13 @@ for (const view of Object.keys(VIEWS)) {
         await page.keyboard.press('Tab');
         reached.push(await focused(page));
       }
-      assert.deepEqual(reached.map((place) => place.id), order, 'the order of the controls');
-      for (const place of reached) if (place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
+      assert.deepEqual(
+        reached.map((place) => place.id),
+        order,
+        'the order of the controls',
+      );
+      for (const place of reached)
+        if (place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
       for (let back = order.length - 1; back > 1; back -= 1) await page.keyboard.press('Shift+Tab');
       assert.equal((await focused(page)).id, field, 'back in the answer field');
 
@@ -128,7 +149,8 @@ for (const view of Object.keys(VIEWS)) {
         await page.keyboard.press('Control+d');
       }
       await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
-      for (let step = 0; step < 4 && (await focused(page)).id !== 'restart'; step += 1) await page.keyboard.press('Tab');
+      for (let step = 0; step < 4 && (await focused(page)).id !== 'restart'; step += 1)
+        await page.keyboard.press('Tab');
       const restart = await focused(page);
       assert.equal(restart.id, 'restart', 'Tab reaches the restart button');
       assert.notEqual(restart.ring, 'none', 'a focus ring on restart');

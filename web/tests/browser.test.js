@@ -12,5 +12,6 @@ const ENGINES = {
 };
 
 const chosen = process.env.TREVIKO_ENGINE;
-if (!ENGINES[chosen]) throw new Error(`TREVIKO_ENGINE is ${chosen || 'not set'}; one of ${Object.keys(ENGINES).join(', ')}`);
+if (!ENGINES[chosen])
+  throw new Error(`TREVIKO_ENGINE is ${chosen || 'not set'}; one of ${Object.keys(ENGINES).join(', ')}`);
 pageCases(require(ENGINES[chosen]));

@@ -139,7 +139,12 @@ test('each prompt is visible through a plain pipe before the read waits', async 
   const child = startWeb();
   await child.until(menu);
   let input = '';
-  for (const [choice, questions] of [['1\n', 2], ['3\n', 1], ['4\n', 2], ['6\n', 2]]) {
+  for (const [choice, questions] of [
+    ['1\n', 2],
+    ['3\n', 1],
+    ['4\n', 2],
+    ['6\n', 2],
+  ]) {
     child.send(choice);
     input += choice;
     for (let question = 0; question < questions; question++) {

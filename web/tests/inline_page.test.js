@@ -144,19 +144,45 @@ test('inlined scripts and styles mean what they meant, in the page and in its te
 // What the inliner refuses, rather than make a page that would load it
 // from beside itself or run something else.
 const REFUSED = [
-  { name: 'a missing file', page: '<script src="gone.js"></script>', files: ['gone.js'], says: /gone\.js does not exist/ },
-  { name: 'a file the build does not list', page: '<script src="after.js"></script>', files: [], says: /after\.js is not one of the site's files/ },
+  {
+    name: 'a missing file',
+    page: '<script src="gone.js"></script>',
+    files: ['gone.js'],
+    says: /gone\.js does not exist/,
+  },
+  {
+    name: 'a file the build does not list',
+    page: '<script src="after.js"></script>',
+    files: [],
+    says: /after\.js is not one of the site's files/,
+  },
   { name: 'a path out of the site', page: '<link rel="stylesheet" href="../page.css">', says: /not a plain path/ },
   { name: 'a URL', page: '<script src="https://example.invalid/x.js"></script>', says: /not a plain path/ },
-  { name: 'a script with more than a src', page: '<script src="after.js" async></script>', says: /only a plain <script src/ },
-  { name: 'a deferred script before more of the page', page: '<script src="after.js" defer></script>\n<p>more</p>', says: /a deferred script is inlined only after the rest/ },
-  { name: 'a stylesheet for some media', page: '<link rel="stylesheet" href="page.css" media="print">', says: /only a plain <link rel="stylesheet"/ },
+  {
+    name: 'a script with more than a src',
+    page: '<script src="after.js" async></script>',
+    says: /only a plain <script src/,
+  },
+  {
+    name: 'a deferred script before more of the page',
+    page: '<script src="after.js" defer></script>\n<p>more</p>',
+    says: /a deferred script is inlined only after the rest/,
+  },
+  {
+    name: 'a stylesheet for some media',
+    page: '<link rel="stylesheet" href="page.css" media="print">',
+    says: /only a plain <link rel="stylesheet"/,
+  },
   { name: 'an image', page: '<img src="logo.png" alt="">', says: /src="logo\.png" on <img>/ },
   { name: 'a preload', page: '<link rel="preload" href="after.js" as="script">', says: /href="after\.js" on <link>/ },
   { name: 'a relative link', page: '<a href="LICENSE">licence</a>', says: /href="LICENSE" on <a>/ },
   { name: 'a font in a stylesheet', page: '<link rel="stylesheet" href="font.css">', says: /url\(font\.woff2\)/ },
   { name: 'an import in a style element', page: '<style>@import "page.css";</style>', says: /@import/ },
-  { name: '"<script" in code', page: '<script src="code.js"></script>', says: /outside a string, regular expression or comment/ },
+  {
+    name: '"<script" in code',
+    page: '<script src="code.js"></script>',
+    says: /outside a string, regular expression or comment/,
+  },
 ];
 const REFUSED_FILES = {
   ...FIXTURE,

@@ -84,10 +84,22 @@ test('Lighthouse finds nothing to mend in accessibility, best practices and SEO'
     );
     const { categories, audits, runtimeError, runWarnings } = result.lhr;
     assert.equal(runtimeError, undefined, JSON.stringify(runtimeError));
-    const scores = Object.fromEntries(Object.values(categories).map((category) => [category.id, Math.round(category.score * 100)]));
+    const scores = Object.fromEntries(
+      Object.values(categories).map((category) => [category.id, Math.round(category.score * 100)]),
+    );
     console.log(`Lighthouse ${result.lhr.lighthouseVersion}, ${result.lhr.environment.hostUserAgent}`);
-    console.log(`scores: ${Object.entries(scores).map(([id, score]) => `${id} ${score}`).join(', ')}`);
-    for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift', 'total-byte-weight']) {
+    console.log(
+      `scores: ${Object.entries(scores)
+        .map(([id, score]) => `${id} ${score}`)
+        .join(', ')}`,
+    );
+    for (const id of [
+      'first-contentful-paint',
+      'largest-contentful-paint',
+      'total-blocking-time',
+      'cumulative-layout-shift',
+      'total-byte-weight',
+    ]) {
       console.log(`  ${audits[id].title}: ${audits[id].displayValue}`);
     }
     if (runWarnings.length > 0) console.log(`warnings: ${runWarnings.join('; ')}`);
@@ -109,7 +121,10 @@ test('Lighthouse finds nothing to mend in accessibility, best practices and SEO'
 
     const pageRequests = audits['network-requests'].details.items.map((item) => item.url);
     assert.ok(pageRequests.length > 0, 'Lighthouse saw the page load its files');
-    assert.deepEqual(pageRequests.filter((url) => !url.startsWith(server.base) && !url.startsWith('data:')), []);
+    assert.deepEqual(
+      pageRequests.filter((url) => !url.startsWith(server.base) && !url.startsWith('data:')),
+      [],
+    );
     // Chromium itself still asks its vendor's servers for updates and
     // accounts whatever the flags say: refused at once, so nothing waits.
     for (const asked of proxy.asked) console.log(`  refused, Chromium's own: ${asked.slice(0, 100)}`);

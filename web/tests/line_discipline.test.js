@@ -35,13 +35,21 @@ test('what each kind of keystroke sends', () => {
     { name: 'a line and Enter', reports: ['a', ' ', 'b', '\r'], sent: ['a b\n'] },
     { name: 'letters as typed, UTF-8', reports: ['A', 'é', '世', '\r'], sent: ['Aé世\n'] },
     { name: 'a tab is a character', reports: ['a', '\t', 'b', '\r'], sent: ['a\tb\n'] },
-    { name: 'Backspace takes a whole character', reports: ['a', 'é', '\x7f', '世', '\x7f', '\x7f', 'c', '\r'], sent: ['c\n'] },
+    {
+      name: 'Backspace takes a whole character',
+      reports: ['a', 'é', '\x7f', '世', '\x7f', '\x7f', 'c', '\r'],
+      sent: ['c\n'],
+    },
     { name: 'Ctrl-H is Backspace', reports: ['ab', '\x08', '\r'], sent: ['a\n'] },
     { name: 'Backspace on an empty line', reports: ['\x7f', 'a', '\r'], sent: ['a\n'] },
     { name: 'a letter and its accent go together', reports: ['ae\u0301', '\x7f', '\r'], sent: ['a\n'] },
     { name: 'Ctrl-U', reports: ['abc', '\x15', 'd', '\r'], sent: ['d\n'] },
     { name: 'Ctrl-D on an empty line', reports: ['\x04'], sent: ['<EOF>'] },
-    { name: 'Ctrl-D after text sends it alone', reports: ['ab', '\x04', 'c', '\r', '\x04'], sent: ['ab', 'c\n', '<EOF>'] },
+    {
+      name: 'Ctrl-D after text sends it alone',
+      reports: ['ab', '\x04', 'c', '\r', '\x04'],
+      sent: ['ab', 'c\n', '<EOF>'],
+    },
     { name: 'a paste of lines, any line ends, goes as one', reports: ['x\r\ny\rz\n\nw'], sent: ['x\ny\nz\n\n'] },
     { name: 'a paste with Backspace and Ctrl-D in it', reports: ['ab\x7fc\r\x04'], sent: ['ac\n', '<EOF>'] },
     {
@@ -67,10 +75,27 @@ test('echo puts the screen back exactly as it was before an erased character', (
     { name: 'a wide character', prompt: '? ', reports: ['x世y', '\x7f', '\x7f'], same: ['x'] },
     { name: 'a letter with a combining accent', prompt: '? ', reports: ['ae\u0301b', '\x7f', '\x7f'], same: ['a'] },
     { name: 'Ctrl-U over tabs and wide characters', prompt: 'q ', reports: ['a\t世é b', '\x15'], same: [] },
-    { name: 'a character that wrapped to the next row', prompt: 'p'.repeat(78), reports: ['abc', '\x7f'], same: ['ab'], cursorMayDiffer: true },
-    { name: 'a wide character that wrapped early', prompt: 'p'.repeat(79), reports: ['世', '\x7f'], same: [], cursorMayDiffer: true },
+    {
+      name: 'a character that wrapped to the next row',
+      prompt: 'p'.repeat(78),
+      reports: ['abc', '\x7f'],
+      same: ['ab'],
+      cursorMayDiffer: true,
+    },
+    {
+      name: 'a wide character that wrapped early',
+      prompt: 'p'.repeat(79),
+      reports: ['世', '\x7f'],
+      same: [],
+      cursorMayDiffer: true,
+    },
     { name: 'Ctrl-U over three rows', prompt: '\t\t', reports: ['w'.repeat(200), '\x15', 'z'], same: ['z'] },
-    { name: 'a tab with no column left', prompt: 'p'.repeat(79), reports: ['\t', 'x', '\x7f', '\x7f', 'y'], same: ['y'] },
+    {
+      name: 'a tab with no column left',
+      prompt: 'p'.repeat(79),
+      reports: ['\t', 'x', '\x7f', '\x7f', 'y'],
+      same: ['y'],
+    },
   ];
   for (const { name, prompt, reports, same, cursorMayDiffer } of cases) {
     const typed = run(prompt, reports).screen;
@@ -92,7 +117,10 @@ test('tutor output that arrives mid-line moves the line after it', () => {
   screen.write(around.after);
   screen.write(line.type('\x7fc').echo);
   assert.deepEqual(screen.view(2), ['first:', '        second:  ac']);
-  assert.deepEqual(line.type('\r').sent.map((chunk) => decoder.decode(chunk)), ['ac\n']);
+  assert.deepEqual(
+    line.type('\r').sent.map((chunk) => decoder.decode(chunk)),
+    ['ac\n'],
+  );
 });
 
 test('a pasted megabyte goes out whole and in order', () => {

@@ -110,15 +110,22 @@ function drawnTrees(output) {
   const trees = [];
   const drawing = /(?:^|\n)((?:[ a-z/\\|]*[a-z/\\|][ a-z/\\|]*\n){7})/g;
   for (const [, lines] of output.toString().matchAll(drawing)) {
-    const levels = lines.split('\n').map((line) => line.match(/[a-z]+/g)).filter(Boolean);
+    const levels = lines
+      .split('\n')
+      .map((line) => line.match(/[a-z]+/g))
+      .filter(Boolean);
     const binary = levels.every((labels, level) => labels.length === 2 ** level);
     const phrase = levels.every((labels, level) => labels.length === (level === 0 ? 1 : 3));
     assert.ok(levels.length === 4 && (binary || phrase), `a tree drawing: ${JSON.stringify(lines)}`);
     const node = binary
       ? (level, index) =>
-          level === 3 ? levels[3][index] : `[${levels[level][index]} ${node(level + 1, 2 * index)} ${node(level + 1, 2 * index + 1)}]`
+          level === 3
+            ? levels[3][index]
+            : `[${levels[level][index]} ${node(level + 1, 2 * index)} ${node(level + 1, 2 * index + 1)}]`
       : (level) => {
-          const daughters = levels[level + 1].map((label, index) => (index === 1 && level < 2 ? node(level + 1) : label));
+          const daughters = levels[level + 1].map((label, index) =>
+            index === 1 && level < 2 ? node(level + 1) : label,
+          );
           return `[${level === 0 ? levels[0][0] : levels[level][1]} ${daughters.join(' ')}]`;
         };
     trees.push(node(0, 0));

@@ -96,7 +96,13 @@ const expectView = (page, view, expected, label) => expectShown(page, view.read,
 
 const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
 const ended = (page) =>
-  until(page, () => /ended/.test(document.getElementById('status').textContent), undefined, 'the session ends', SHOW_LIMIT_MS);
+  until(
+    page,
+    () => /ended/.test(document.getElementById('status').textContent),
+    undefined,
+    'the session ends',
+    SHOW_LIMIT_MS,
+  );
 const isShown = (page, selector) =>
   page.evaluate((chosen) => {
     const element = document.querySelector(chosen);
@@ -105,7 +111,11 @@ const isShown = (page, selector) =>
 
 // A page that cannot run the tutor says why, in words, instead of an empty box.
 const CANNOT_RUN = [
-  { name: 'a browser without WebAssembly', init: [() => delete globalThis.WebAssembly], says: /does not support WebAssembly/ },
+  {
+    name: 'a browser without WebAssembly',
+    init: [() => delete globalThis.WebAssembly],
+    says: /does not support WebAssembly/,
+  },
   { name: 'a missing treviko.js', hidden: ['treviko.js'], says: /treviko\.js is missing/ },
 ];
 
@@ -182,7 +192,8 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
               await page.press(view.input, 'Enter');
             }
             await expectView(page, view, after[index].done, label);
-            if (step.screenshot && screenshot && origin === 'http' && view === views[0]) await page.screenshot(screenshot);
+            if (step.screenshot && screenshot && origin === 'http' && view === views[0])
+              await page.screenshot(screenshot);
           }
           await ended(page);
           assert.ok(await isShown(page, '#restart'), 'the button to start again');
@@ -232,7 +243,11 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           const allowed = origin === 'single' ? 'anything but the file itself' : 'outside the site folder';
           assert.deepEqual(outside, [], `requests for ${allowed}`);
           if (origin === 'http') {
-            assert.deepEqual(server.served.filter((request) => request.missing), [], 'requests for files the site lacks');
+            assert.deepEqual(
+              server.served.filter((request) => request.missing),
+              [],
+              'requests for files the site lacks',
+            );
           }
           assert.deepEqual(await pageErrors(page), [], 'errors in the page');
         } finally {

@@ -25,7 +25,12 @@ const CASES = [
   { name: 'Pixel 7', context: devices['Pixel 7'], view: 'plain', input: 'composition' },
   { name: 'Pixel 7 held sideways', context: devices['Pixel 7 landscape'], view: 'plain', input: 'insertText' },
   { name: 'a window 320 px wide', context: { viewport: { width: 320, height: 640 } }, view: 'plain', input: 'keys' },
-  { name: 'a desk at 200% zoom', context: { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 }, view: 'plain', input: 'keys' },
+  {
+    name: 'a desk at 200% zoom',
+    context: { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 },
+    view: 'plain',
+    input: 'keys',
+  },
   { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'insertText' },
   { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'composition' },
 ];
@@ -82,8 +87,12 @@ function layoutFaults(layout) {
   const faults = [];
   if (layout.sideways > 0) faults.push(`the page scrolls sideways by ${layout.sideways} px`);
   if (layout.left < 0 || layout.right > layout.width) faults.push(`text from ${layout.left} to ${layout.right} px`);
-  for (const [what, box] of [['the latest line', layout.latest], ['the answer field', layout.field]]) {
-    if (box.top < 0 || box.bottom > layout.height) faults.push(`${what} at ${box.top}-${box.bottom} px of ${layout.height}`);
+  for (const [what, box] of [
+    ['the latest line', layout.latest],
+    ['the answer field', layout.field],
+  ]) {
+    if (box.top < 0 || box.bottom > layout.height)
+      faults.push(`${what} at ${box.top}-${box.bottom} px of ${layout.height}`);
   }
   if (layout.textPx < 12) faults.push(`text of ${layout.textPx} px`);
   if (layout.fieldPx < 16) faults.push(`an answer field of ${layout.fieldPx} px`);
@@ -107,14 +116,20 @@ async function expectView(page, view, expected, label) {
 }
 
 const focusedId = (page) =>
-  page.evaluate(() => (document.activeElement?.classList.contains('xterm-helper-textarea') ? 'terminal' : document.activeElement?.id));
+  page.evaluate(() =>
+    document.activeElement?.classList.contains('xterm-helper-textarea') ? 'terminal' : document.activeElement?.id,
+  );
 const ANSWER_FIELD = { plain: 'answer', terminal: 'terminal' };
 
 const shared = sharedBrowserAndServer(test);
 
 for (const { name, context: options, hash = '', view, input, screenshot } of CASES) {
   test(`${name}: the ${view} view, typed as ${input}`, async () => {
-    const { context, page, requests, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html${hash}`, options);
+    const { context, page, requests, errors } = await openPageIn(
+      shared.browser,
+      `${shared.server.base}index.html${hash}`,
+      options,
+    );
     try {
       const cdp = await context.newCDPSession(page);
       const expected = EXPECTED[view];
@@ -143,8 +158,16 @@ for (const { name, context: options, hash = '', view, input, screenshot } of CAS
       assert.equal(await focusedId(page), ANSWER_FIELD[view], 'the focus back in the answer field');
       assert.deepEqual(errors, [], 'errors in the page');
       const loaded = requests.map((url) => url.slice(shared.server.base.length));
-      assert.equal(loaded.some((file) => file.startsWith('xterm')), view === 'terminal', `xterm.js's files loaded: ${loaded}`);
-      assert.deepEqual(requests.filter((url) => !url.startsWith(shared.server.base)), [], 'requests outside the site folder');
+      assert.equal(
+        loaded.some((file) => file.startsWith('xterm')),
+        view === 'terminal',
+        `xterm.js's files loaded: ${loaded}`,
+      );
+      assert.deepEqual(
+        requests.filter((url) => !url.startsWith(shared.server.base)),
+        [],
+        'requests outside the site folder',
+      );
     } finally {
       await context.close();
     }
@@ -188,7 +211,9 @@ test('a paste of lines, odd characters and a megabyte into the plain view', asyn
     lines = lines.slice(-expected.length);
     assert.deepEqual(lines, expected, 'the feedback to a pasted megabyte');
     assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
-    console.log(`# plain view: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`);
+    console.log(
+      `# plain view: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`,
+    );
     assert.deepEqual(errors, [], 'errors in the page');
   } finally {
     await context.close();

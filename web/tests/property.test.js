@@ -85,9 +85,7 @@ function pastedCharacter(random, lineEnds) {
 // answer each of thousands of lines.
 function pastedText(random) {
   const long = random.next() < 0.05;
-  const length = long
-    ? Math.floor(65536 * (MEGABYTE / 65536) ** random.next())
-    : Math.ceil(4096 ** random.next());
+  const length = long ? Math.floor(65536 * (MEGABYTE / 65536) ** random.next()) : Math.ceil(4096 ** random.next());
   const lineEnds = long ? 2000 / length : random.pick([0, 3, 10]);
   const parts = [];
   let size = 0;
@@ -137,7 +135,7 @@ function report(action) {
   if (action.key === undefined) return '';
   const control = /^Control\+Key([A-Z])$/.exec(action.key);
   if (control) return String.fromCharCode(control[1].charCodeAt(0) - 64);
-  return KEY_REPORTS[action.key] ?? '\x1b[';  // other keys send escape sequences
+  return KEY_REPORTS[action.key] ?? '\x1b['; // other keys send escape sequences
 }
 
 function cookedInput(actions) {
@@ -193,8 +191,10 @@ function firstDifference(actual, expected) {
   let at = 0;
   while (at < actual.length && at < expected.length && actual[at] === expected[at]) at += 1;
   const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 80).toString());
-  return `they differ from byte ${at} (${actual.length} bytes against ${expected.length}):\n` +
-    `  page:     ${around(actual)}\n  expected: ${around(expected)}`;
+  return (
+    `they differ from byte ${at} (${actual.length} bytes against ${expected.length}):\n` +
+    `  page:     ${around(actual)}\n  expected: ${around(expected)}`
+  );
 }
 
 // What a run read: in a view of terminal keys, what the actions since it
@@ -208,9 +208,15 @@ function checkRun(run, { actions, cooked, ended, label }) {
   if (cooked) {
     const typed = cookedInput(actions);
     const read = typed.bytes.subarray(0, run.read.length);
-    assert.ok(run.read.equals(read), `${label}: what the tutor read and what was typed, ${firstDifference(run.read, read)}`);
+    assert.ok(
+      run.read.equals(read),
+      `${label}: what the tutor read and what was typed, ${firstDifference(run.read, read)}`,
+    );
     if (run.sawEnd && ended) {
-      assert.ok(typed.ended && run.read.length === typed.bytes.length, `${label}: the end of input came where Ctrl-D ended it`);
+      assert.ok(
+        typed.ended && run.read.length === typed.bytes.length,
+        `${label}: the end of input came where Ctrl-D ended it`,
+      );
     }
   }
   // Reads are cut at a byte count, so a run may end having read part of a
@@ -249,7 +255,12 @@ for (const view of Object.keys(VIEWS)) {
     async function checkEndedRuns() {
       for (const run of await takeRuns(opened.page)) {
         counts.runs += 1;
-        checkRun(run, { actions: actionsOf(run, step), cooked: driver.cooked, ended: !run.replaced, label: `run ${counts.runs}` });
+        checkRun(run, {
+          actions: actionsOf(run, step),
+          cooked: driver.cooked,
+          ended: !run.replaced,
+          label: `run ${counts.runs}`,
+        });
       }
     }
 
@@ -324,16 +335,23 @@ for (const view of Object.keys(VIEWS)) {
             return (
               now.written > earlier.written ||
               now.ended === now.began ||
-              (now.readsBegun > earlier.readsBegun && now.waitingSince !== null && performance.now() - now.waitingSince > quiet)
+              (now.readsBegun > earlier.readsBegun &&
+                now.waitingSince !== null &&
+                performance.now() - now.waitingSince > quiet)
             );
           },
           [before, QUIET_MS],
           { timeout: ANSWER_MS, polling: 10 },
         )
-        .then(() => true, () => false);
+        .then(
+          () => true,
+          () => false,
+        );
       if (!answered) {
         const now = await opened.page.evaluate(() => ({ ...globalThis.trevikoRecord, runs: null, latest: null }));
-        assert.fail(`no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(now)}`);
+        assert.fail(
+          `no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(now)}`,
+        );
       }
       slowest = Math.max(slowest, Date.now() - started);
       await checkEndedRuns();

@@ -113,7 +113,8 @@ async function takeRuns(page, all = false) {
     const binary = (chunks) => {
       const parts = [];
       for (const chunk of chunks) {
-        for (let at = 0; at < chunk.length; at += 8192) parts.push(String.fromCharCode(...chunk.subarray(at, at + 8192)));
+        for (let at = 0; at < chunk.length; at += 8192)
+          parts.push(String.fromCharCode(...chunk.subarray(at, at + 8192)));
       }
       return parts.join('');
     };

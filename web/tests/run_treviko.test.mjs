@@ -82,7 +82,12 @@ test('each read comes after the prompt it answers has been written', async () =>
 
 // A drawing's names of nodes, whether drawn or in brackets: the letters
 // with their p, without branches or brackets.
-const nodeNames = (text) => text.replace(/[[\]/\\|]/g, ' ').split(/\s+/).filter(Boolean).sort();
+const nodeNames = (text) =>
+  text
+    .replace(/[[\]/\\|]/g, ' ')
+    .split(/\s+/)
+    .filter(Boolean)
+    .sort();
 
 test('a host that listens hears of each tree drawing where it stands', async () => {
   const page = await pageRun([bytes(SESSION)], { listen: true });

@@ -36,7 +36,8 @@ function setUp(script) {
   return { sessions, view, ended };
 }
 
-const summary = (entries) => entries.map(({ kind, text, notation }) => (notation ? [kind, text, notation] : [kind, text]));
+const summary = (entries) =>
+  entries.map(({ kind, text, notation }) => (notation ? [kind, text, notation] : [kind, text]));
 
 test('a drawing cut between writes is one entry, and a cut character belongs to the later entry', async () => {
   const { sessions, view, ended } = setUp(async (io) => {
@@ -85,7 +86,10 @@ test('a read waits until the view has drawn, and takes at most 4 KiB', async () 
   // What was sent is in the transcript, for a view shown later; a view is
   // never handed its own echo.
   sessions.showIn(view, '');
-  assert.deepEqual(summary(view.shown.at(-1)).map(([kind]) => kind), ['text', 'typed', 'text', 'text']);
+  assert.deepEqual(
+    summary(view.shown.at(-1)).map(([kind]) => kind),
+    ['text', 'typed', 'text', 'text'],
+  );
   assert.ok(view.drawn.every((entry) => entry.kind !== 'typed'));
   sessions.send(END_OF_INPUT);
   view.settle();

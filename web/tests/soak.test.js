@@ -42,7 +42,10 @@ async function rendererMemory(browserSession) {
   for (const { type, id } of processInfo) {
     if (type !== 'renderer') continue;
     const rollup = fs.readFileSync(`/proc/${id}/smaps_rollup`, 'utf8');
-    const kilobytes = [...rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((sum, m) => sum + Number(m[1]), 0);
+    const kilobytes = [...rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce(
+      (sum, m) => sum + Number(m[1]),
+      0,
+    );
     sizes.set(id, kilobytes * 1024);
   }
   return sizes;
@@ -60,7 +63,10 @@ async function measure(page, pageSession, browserSession) {
   await pageSession.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
   pageSession.off('HeapProfiler.addHeapSnapshotChunk', collect);
   const snapshot = JSON.parse(chunks.join(''));
-  const { node_fields: fields, node_types: [types] } = snapshot.snapshot.meta;
+  const {
+    node_fields: fields,
+    node_types: [types],
+  } = snapshot.snapshot.meta;
   const typeAt = fields.indexOf('type');
   const sizeAt = fields.indexOf('self_size');
   let objects = 0;
@@ -80,11 +86,15 @@ for (const view of Object.keys(VIEWS)) {
   test(`${SESSIONS} sessions in one tab of the ${view} view`, async () => {
     assert.ok(SESSIONS >= 2 && SESSIONS % 2 === 0, 'TREVIKO_SOAK_SESSIONS is an even number');
     const driver = VIEWS[view];
-    const { context, page, errors } = await openRecordedPage(shared.browser, shared.server.base, view, { keep: false, init: watchMemories });
+    const { context, page, errors } = await openRecordedPage(shared.browser, shared.server.base, view, {
+      keep: false,
+      init: watchMemories,
+    });
     try {
       const pageSession = await context.newCDPSession(page);
       const browserSession = await shared.browser.newBrowserCDPSession();
-      const counts = () => page.evaluate(() => ({ began: globalThis.trevikoRecord.began, ended: globalThis.trevikoRecord.ended }));
+      const counts = () =>
+        page.evaluate(() => ({ began: globalThis.trevikoRecord.began, ended: globalThis.trevikoRecord.ended }));
       const measured = {};
       for (let session = 1; session <= SESSIONS; session += 1) {
         // A new session by Enter or by the button, in turn.
@@ -115,10 +125,18 @@ for (const view of Object.keys(VIEWS)) {
       for (const [id, size] of all.renderers) if (half.renderers.has(id)) growth += size - half.renderers.get(id);
       console.log(
         `${view}: after sessions ${Object.keys(measured).join(', ')}: ` +
-          `heap ${Object.values(measured).map((m) => MB(m.usedSize)).join(', ')}; ` +
-          `its objects apart from compiled code ${Object.values(measured).map((m) => MB(m.objects)).join(', ')}; ` +
-          `renderers' private memory ${Object.values(measured).map((m) => MB(renderers(m.renderers))).join(', ')}; ` +
-          `WebAssembly memories alive ${Object.values(measured).map((m) => `${m.memories.alive} of ${m.memories.made}`).join(', ')}`,
+          `heap ${Object.values(measured)
+            .map((m) => MB(m.usedSize))
+            .join(', ')}; ` +
+          `its objects apart from compiled code ${Object.values(measured)
+            .map((m) => MB(m.objects))
+            .join(', ')}; ` +
+          `renderers' private memory ${Object.values(measured)
+            .map((m) => MB(renderers(m.renderers)))
+            .join(', ')}; ` +
+          `WebAssembly memories alive ${Object.values(measured)
+            .map((m) => `${m.memories.alive} of ${m.memories.made}`)
+            .join(', ')}`,
       );
 
       for (const [session, { memories }] of Object.entries(measured)) {

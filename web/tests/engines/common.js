@@ -31,10 +31,17 @@ const STEP_LIMIT_MS = 30000;
 // error that names the engine and the Debian package to install.
 function findProgram({ engine, pkg, variable, names = [], candidates = [] }) {
   const given = process.env[variable];
-  const tried = given ? [given] : [
-    ...names.flatMap((name) => (process.env.PATH || '').split(path.delimiter).filter(Boolean).map((folder) => path.join(folder, name))),
-    ...candidates,
-  ];
+  const tried = given
+    ? [given]
+    : [
+        ...names.flatMap((name) =>
+          (process.env.PATH || '')
+            .split(path.delimiter)
+            .filter(Boolean)
+            .map((folder) => path.join(folder, name)),
+        ),
+        ...candidates,
+      ];
   const found = tried.find((file) => fs.existsSync(file) && fs.statSync(file).isFile());
   if (!found) {
     throw new Error(

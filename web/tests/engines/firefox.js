@@ -9,7 +9,12 @@ const NAME = 'Firefox';
 const PACKAGE = 'firefox-esr';
 
 async function launch() {
-  const executablePath = findProgram({ engine: NAME, pkg: PACKAGE, variable: 'TREVIKO_FIREFOX', names: ['firefox-esr', 'firefox'] });
+  const executablePath = findProgram({
+    engine: NAME,
+    pkg: PACKAGE,
+    variable: 'TREVIKO_FIREFOX',
+    names: ['firefox-esr', 'firefox'],
+  });
   let browser;
   try {
     browser = await puppeteer.launch({
@@ -36,7 +41,8 @@ async function launch() {
         const modifiers = chord.split('+');
         const key = modifiers.pop();
         for (const modifier of modifiers) await page.keyboard.down(modifier);
-        await page.keyboard.press(key);
+        // Over BiDi, puppeteer 24 knows the space bar only by its character.
+        await page.keyboard.press(key === 'Space' ? ' ' : key);
         for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
       }
       return drivenPage(page, url, { press, close: () => context.close() });

@@ -23,7 +23,14 @@ const STOP_LIMIT_MS = 5000;
 
 // WebDriver's codes for the keys the tests press; '\t' typed as text would
 // move the focus instead of pressing Tab.
-const KEYS = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008', Control: '\uE009', Space: '\uE00D' };
+const KEYS = {
+  Enter: '\uE007',
+  Backspace: '\uE003',
+  Tab: '\uE004',
+  Shift: '\uE008',
+  Control: '\uE009',
+  Space: '\uE00D',
+};
 
 // A chord such as 'Control+u' as WebDriver's key actions: each key down in
 // turn, then up in the reverse order.
@@ -41,7 +48,9 @@ function miniBrowserCandidates() {
   if (!fs.existsSync(lib)) return [];
   return fs
     .readdirSync(lib)
-    .flatMap((arch) => ['webkit2gtk-4.1', 'webkit2gtk-4.0'].map((folder) => path.join(lib, arch, folder, 'MiniBrowser')));
+    .flatMap((arch) =>
+      ['webkit2gtk-4.1', 'webkit2gtk-4.0'].map((folder) => path.join(lib, arch, folder, 'MiniBrowser')),
+    );
 }
 
 function freePort() {
@@ -73,7 +82,16 @@ async function startDriver(xvfbRun, driver) {
   // The shell says its process id, which the driver's becomes by exec.
   const child = spawn(
     xvfbRun,
-    ['-a', '-s', '-screen 0 1280x1200x24 -nolisten tcp', 'sh', '-c', 'echo $$; exec "$0" --port="$1"', driver, String(port)],
+    [
+      '-a',
+      '-s',
+      '-screen 0 1280x1200x24 -nolisten tcp',
+      'sh',
+      '-c',
+      'echo $$; exec "$0" --port="$1"',
+      driver,
+      String(port),
+    ],
     { detached: true, stdio: ['ignore', 'pipe', 'pipe'] },
   );
   let output = '';
@@ -177,8 +195,18 @@ async function command(base, method, route, body, limit = STEP_LIMIT_MS) {
 
 async function launch() {
   const xvfbRun = findProgram({ engine: NAME, pkg: 'xvfb', variable: 'TREVIKO_XVFB_RUN', names: ['xvfb-run'] });
-  const driverProgram = findProgram({ engine: NAME, pkg: PACKAGE, variable: 'TREVIKO_WEBKIT_DRIVER', names: ['WebKitWebDriver'] });
-  const binary = findProgram({ engine: NAME, pkg: PACKAGE, variable: 'TREVIKO_MINIBROWSER', candidates: miniBrowserCandidates() });
+  const driverProgram = findProgram({
+    engine: NAME,
+    pkg: PACKAGE,
+    variable: 'TREVIKO_WEBKIT_DRIVER',
+    names: ['WebKitWebDriver'],
+  });
+  const binary = findProgram({
+    engine: NAME,
+    pkg: PACKAGE,
+    variable: 'TREVIKO_MINIBROWSER',
+    candidates: miniBrowserCandidates(),
+  });
   let driver;
   let session;
   try {
@@ -189,7 +217,9 @@ async function launch() {
       alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } },
     };
     session = await command(driver.base, 'POST', '/session', { capabilities }, SESSION_LIMIT_MS).catch((error) => {
-      throw new Error(`${error.message} (MiniBrowser gave no session in ${SESSION_LIMIT_MS} ms: ${driver.output().trim()})`);
+      throw new Error(
+        `${error.message} (MiniBrowser gave no session in ${SESSION_LIMIT_MS} ms: ${driver.output().trim()})`,
+      );
     });
   } catch (error) {
     await driver?.stop();
@@ -198,7 +228,10 @@ async function launch() {
   const at = `/session/${session.sessionId}`;
   const send = (method, route, body) => command(driver.base, method, at + route, body);
   const evaluate = (fn, arg) =>
-    send('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
+    send('POST', '/execute/sync', {
+      script: `return (${fn}).apply(null, arguments);`,
+      args: arg === undefined ? [] : [arg],
+    });
   const element = async (selector) => {
     const found = await send('POST', '/element', { using: 'css selector', value: selector });
     return Object.values(found)[0];
