@@ -1,3 +1,4 @@
+// @ts-check
 // The page against its limits (a benchmark, not a test), in Chromium: how
 // far the page is from the fastest it could be, on a phone and at a desk.
 //
@@ -19,17 +20,24 @@
 // - the terminal view at a desk: the same but the throttled CPU.
 //
 //   TREVIKO_SITE=build/web/site node web/bench/page_limits.js [runs]
-'use strict';
 
-const fs = require('node:fs');
-const path = require('node:path');
-const { devices } = require('playwright-core');
-const { SITE, FROZEN_MS, serveSite, pageScript, launchBrowser } = require('../tests/harness.js');
-const { terminal, plain } = require('../tests/views.js');
-const { watchScreen, median, firstPrompt, feedback } = require('./page_timing.js');
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { FROZEN_MS } from '../tests/frozen.js';
+import { SITE, serveSite, pageScript } from '../tests/harness.js';
+import * as chromium from '../tests/engines/chromium.js';
+import { terminal, plain } from '../tests/views.js';
+import { watchScreen, median, firstPrompt, feedback } from './page_timing.js';
+
+/** @typedef {import('../tests/harness.js').Site} Site */
+/** @typedef {import('../tests/views.js').View} View */
+/** @typedef {import('../tests/engines/common.js').OpenOptions} OpenOptions */
 
 const RUNS = Number(process.argv[2] || 15);
-const PHONE = devices['Pixel 7'];
+/** @type {OpenOptions} */
+const PHONE = { device: 'Pixel 7' };
+/** @type {OpenOptions} */
 const DESK = { viewport: { width: 1000, height: 1100 } };
 
 // The aims.
@@ -39,15 +47,19 @@ const MOST_THROTTLED_MS = 600;
 const MOST_FEEDBACK_MS = 50;
 
 // What the tutor writes before it first reads, for the frozen clock.
+/** @returns {Promise<Buffer>} */
 async function menuBytes() {
-  const { runTreviko } = require(path.join(SITE, 'treviko.js'));
+  // emscripten's output is a CommonJS script, as the npm package runs it.
+  const { runTreviko } = createRequire(import.meta.url)(path.join(SITE, 'treviko.js'));
   const realNow = Date.now;
   Date.now = () => FROZEN_MS;
   try {
+    /** @type {Buffer[]} */
     const written = [];
+    /** @type {Buffer | null} */
     let first = null;
     await runTreviko({
-      write(bytes) {
+      write(/** @type {Uint8Array} */ bytes) {
         if (first === null) written.push(Buffer.from(bytes));
         return true;
       },
@@ -56,6 +68,7 @@ async function menuBytes() {
         return Promise.resolve(new Uint8Array(0));
       },
     });
+    if (!first) throw new Error('the tutor read nothing');
     return first;
   } finally {
     Date.now = realNow;
@@ -63,6 +76,7 @@ async function menuBytes() {
 }
 
 // The limit page's files: index.html with the stub in treviko.js's place.
+/** @param {Buffer} menu */
 function limitFiles(menu) {
   const html = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
   const tag = '<script defer src="treviko.js"></script>';
@@ -76,53 +90,52 @@ function limitFiles(menu) {
   return { 'limit.html': html.replace(tag, '<script defer src="limit_tutor.js"></script>'), 'limit_tutor.js': stub };
 }
 
-// One load of `file` in a new context: its first prompt, and the feedback
-// too if `answer`; the CPU slowed `cpu` times from before navigation.
-async function load(browser, server, { file, view, context, cpu = 1, answer }) {
-  const browserContext = await browser.newContext(context);
+/**
+ * One load of `file` in a new page: its first prompt, and the feedback too
+ * if `answer`; the CPU slowed `cpu` times from before navigation.
+ * @param {import('../tests/engines/common.js').Browser} browser
+ * @param {Site} server
+ * @param {{ file: string, view: View, open: OpenOptions, cpu?: number, answer?: boolean }} how
+ */
+async function load(browser, server, { file, view, open, cpu = 1, answer }) {
+  server.served.length = 0;
+  const page = await browser.open(`${server.base}${file}${view.address}`, {
+    ...open,
+    ...(cpu !== 1 && { cpuSlowdown: cpu }),
+  });
   try {
-    const page = await browserContext.newPage();
-    if (cpu !== 1) {
-      const cdp = await browserContext.newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
-    }
-    server.served.length = 0;
-    await page.goto(`${server.base}${file}${view.address}`);
-    const driven = {
-      evaluate: (fn, arg) => page.evaluate(fn, arg),
-      type: (selector, text) => page.focus(selector).then(() => page.keyboard.type(text)),
-      press: (selector, key) => page.focus(selector).then(() => page.keyboard.press(key)),
-    };
-    const figures = { prompt: await firstPrompt(driven) };
-    if (answer) figures.feedback = await feedback(driven, view.input);
-    figures.bytes = server.served.filter((file) => !file.missing).reduce((sum, file) => sum + file.bytes, 0);
-    return figures;
+    const prompt = await firstPrompt(page);
+    const answered = answer ? await feedback(page, view.input) : 0;
+    const bytes = server.served.reduce((sum, served) => sum + (served.bytes || 0), 0);
+    return { prompt, feedback: answered, bytes };
   } finally {
-    await browserContext.close();
+    await page.close();
   }
 }
 
 const CASES = [
-  { name: 'the plain view on a Pixel 7', view: plain, context: PHONE },
-  { name: 'the same, the CPU slowed 4 times', view: plain, context: PHONE, cpu: 4 },
-  { name: 'the terminal view at a desk', view: terminal, context: DESK },
+  { name: 'the plain view on a Pixel 7', view: plain, open: PHONE },
+  { name: 'the same, the CPU slowed 4 times', view: plain, open: PHONE, cpu: 4 },
+  { name: 'the terminal view at a desk', view: terminal, open: DESK },
 ];
 
-const ms = (value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
-const verdict = (met) => (met ? 'aim met' : 'AIM NOT MET');
+const ms = (/** @type {number} */ value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
+const verdict = (/** @type {boolean} */ met) => (met ? 'aim met' : 'AIM NOT MET');
 
 async function main() {
   const menu = await menuBytes();
   const server = await serveSite({ inject: pageScript([watchScreen]), files: limitFiles(menu) });
-  const browser = await launchBrowser();
+  const browser = await chromium.launch();
   try {
     console.log(
-      `Chromium ${browser.version()}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`,
+      `${browser.version}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`,
     );
     console.log(`the limit writes the tutor's first ${menu.length} bytes at once`);
     const figures = [];
     for (const shown of CASES) {
+      /** @type {{ prompt: number[], feedback: number[], bytes: number }} */
       const page = { prompt: [], feedback: [], bytes: 0 };
+      /** @type {{ prompt: number[] }} */
       const limit = { prompt: [] };
       for (let run = 0; run < RUNS; run += 1) {
         const real = await load(browser, server, { ...shown, file: 'index.html', answer: true });

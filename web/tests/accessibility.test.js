@@ -1,3 +1,4 @@
+// @ts-check
 // The page for assistive technology and the keyboard alone, in headless
 // Chromium, in both views: axe-core finds nothing wrong at load or after an
 // exercise; the accessibility tree holds each tree the tutor drew, once, in
@@ -5,201 +6,209 @@
 // each answer's feedback; every control is reached with Tab and Shift+Tab,
 // shows its focus, and the focus starts, and comes back after a restart, in
 // the answer field; a switch of view half-way keeps the session.
-'use strict';
+//
+// axe-core and the accessibility tree are read through Chromium's page,
+// `page.native`.
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const path = require('node:path');
-const { sharedBrowserAndServer, openPageIn, readRows, readPlainLines, expectShown } = require('./harness.js');
-const { terminal, plain } = require('./views.js');
-const { nativeOutput, rightAnswers, transcripts, plainLines, drawnTrees } = require('./native_session.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { sharedBrowserAndServer, expectShown, pageErrors, until } from './harness.js';
+import { VIEWS, terminal, plain, focused } from './views.js';
+import { nativeOutput, rightAnswers, transcripts, drawnTrees } from './native_session.js';
 
-const AXE = path.join(__dirname, '..', 'node_modules', 'axe-core', 'axe.min.js');
+/** @typedef {import('./engines/common.js').DrivenPage<import('playwright-core').Page>} Page */
+/** @typedef {import('./views.js').View} View */
+
+const AXE = fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url));
 const DESK = { viewport: { width: 1000, height: 1100 } };
-const VIEWS = {
-  plain: { hash: plain.address, read: readPlainLines, expected: (chunks) => plainLines(chunks), field: 'answer' },
-  terminal: { hash: terminal.address, read: readRows, expected: (chunks) => terminal.shows(chunks), field: 'terminal' },
-};
 
 // An exercise with a binary tree (dominance, two questions, one answered
 // wrongly) and one with a phrase tree (government).
 const right = rightAnswers();
 const EXERCISE = ['1', right[0], `${right[1]} q`.trim()];
 const GOVERNMENT = ['6', right[5], right[6]];
+const MENU = transcripts([]).waiting[0];
 
-const expectLines = (page, view, expected, label) => expectShown(page, VIEWS[view].read, expected, label);
+/**
+ * @param {Page} page
+ * @param {View} view
+ * @param {string[]} expected
+ * @param {string} label
+ */
+const expectLines = (page, view, expected, label) => expectShown(page, view.read, expected, label);
 
+/**
+ * Types each line and Enter into the view, each once the tutor waits for
+ * it; what the tutor has written then.
+ * @param {Page} page
+ * @param {View} view
+ * @param {string[]} lines
+ */
 async function typeLines(page, view, lines) {
   const { waiting } = transcripts(lines);
   for (const [index, line] of lines.entries()) {
-    await page.keyboard.type(line);
-    await page.keyboard.press('Enter');
-    await expectLines(page, view, VIEWS[view].expected(waiting[index + 1]), `after ${JSON.stringify(line)}`);
+    await page.type(view.input, line);
+    await page.press(view.input, 'Enter');
+    await expectLines(page, view, view.shows(waiting[index + 1]), `after ${JSON.stringify(line)}`);
   }
-  return waiting.at(-1);
+  return waiting[lines.length];
 }
 
+/** @param {Page} page */
 async function axeViolations(page) {
-  await page.addScriptTag({ path: AXE });
-  const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map(
+  await page.native.addScriptTag({ path: AXE });
+  /** @type {{ id: string, nodes: { target: string[] }[] }[]} */
+  const violations = await page.evaluate(async () => (await /** @type {any} */ (window).axe.run(document)).violations);
+  return violations.map(
     (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
   );
 }
 
-const focused = (page) =>
-  page.evaluate(() => {
-    const element = document.activeElement;
-    if (!element) return null;
-    const style = getComputedStyle(element);
-    return {
-      id: element.classList.contains('xterm-helper-textarea') ? 'terminal' : element.id,
-      // A ring of 2 px or more that is not transparent, or a shadow.
-      ring:
-        style.boxShadow !== 'none'
-          ? 'shadow'
-          : style.outlineStyle !== 'none' &&
-              parseFloat(style.outlineWidth) >= 2 &&
-              !/rgba\(.*, 0\)$/.test(style.outlineColor)
-            ? 'outline'
-            : 'none',
-    };
-  });
+const statusSays = (/** @type {RegExp} */ pattern) => (/** @type {Page} */ page) =>
+  until(
+    page,
+    (source) => new RegExp(source).test(document.getElementById('status')?.textContent || ''),
+    pattern.source,
+    `the status says ${pattern}`,
+  );
+
+/** @param {Page} page */
+const focusedId = async (page) => (await focused(page))?.id;
 
 const shared = sharedBrowserAndServer(test);
 
-for (const view of Object.keys(VIEWS)) {
-  test(`the ${view} view: axe-core, and the trees and feedback in the accessibility tree`, async () => {
-    const { context, page, errors } = await openPageIn(
-      shared.browser,
-      `${shared.server.base}index.html${VIEWS[view].hash}`,
-      DESK,
-    );
+for (const view of VIEWS) {
+  test(`the ${view.name} view: axe-core, and the trees and feedback in the accessibility tree`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${view.address}`, DESK);
     try {
-      await expectLines(page, view, VIEWS[view].expected(transcripts([]).waiting[0]), 'the menu');
+      await expectLines(page, view, view.shows(MENU), 'the menu');
       assert.deepEqual(await axeViolations(page), [], 'axe-core at load');
 
       const lines = [...EXERCISE, ...GOVERNMENT];
       await typeLines(page, view, lines);
       assert.deepEqual(await axeViolations(page), [], 'axe-core after the exercises');
 
-      const tree = await page.locator('body').ariaSnapshot();
+      const tree = await page.native.locator('body').ariaSnapshot();
       const output = nativeOutput(lines, false).toString();
       const trees = drawnTrees(output);
       assert.equal(trees.length, 4, 'two drawings an exercise');
       const named = [...tree.matchAll(/img "Tree: ([^"]*)"/g)].map((match) => match[1]);
       assert.deepEqual(named, trees, 'each tree in bracket notation, once, in order');
       assert.doesNotMatch(tree, /\/\\|\/ +\\/, 'no drawing in the accessibility tree');
-      for (const feedback of output.match(/Congratulations[^\n]*|Sorry, the node[^\n:]*/g)) {
+      for (const feedback of output.match(/Congratulations[^\n]*|Sorry, the node[^\n:]*/g) || []) {
         assert.ok(tree.includes(feedback.trim()), `the feedback ${JSON.stringify(feedback)} in the accessibility tree`);
       }
-      if (view === 'terminal') {
+      if (view === terminal) {
         assert.match(
-          await page.getAttribute('.xterm-helper-textarea', 'aria-label'),
+          await page.evaluate(
+            (selector) => document.querySelector(selector)?.getAttribute('aria-label') || '',
+            view.input,
+          ),
           /plain view/,
           'the terminal names the way out',
         );
       }
       const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
       assert.deepEqual(kept, ['', 0, 0], 'the page stores nothing');
-      assert.deepEqual(errors, [], 'errors in the page');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
     } finally {
-      await context.close();
+      await page.close();
     }
   });
 
-  test(`the ${view} view with the keyboard alone`, async () => {
-    const { context, page } = await openPageIn(
-      shared.browser,
-      `${shared.server.base}index.html${VIEWS[view].hash}`,
-      DESK,
-    );
+  test(`the ${view.name} view with the keyboard alone`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${view.address}`, DESK);
+    // A key pressed wherever the focus is, as a keyboard does.
+    const key = (/** @type {string} */ chord) => page.press(':focus', chord);
     try {
-      const { field } = VIEWS[view];
-      await expectLines(page, view, VIEWS[view].expected(transcripts([]).waiting[0]), 'the menu');
-      assert.equal((await focused(page)).id, field, 'the focus starts in the answer field');
+      await expectLines(page, view, view.shows(MENU), 'the menu');
+      assert.equal(await focusedId(page), view.focus, 'the focus starts in the answer field');
       // Round the page's controls and back; the terminal keeps Tab for
       // itself while the session runs.
-      const order = view === 'plain' ? ['plain-choice', 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
-      await page.keyboard.press('Shift+Tab');
+      const order = view === plain ? ['plain-choice', 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
+      await key('Shift+Tab');
       const reached = [await focused(page)];
       for (let step = 1; step < order.length; step += 1) {
-        await page.keyboard.press('Tab');
+        await key('Tab');
         reached.push(await focused(page));
       }
       assert.deepEqual(
-        reached.map((place) => place.id),
+        reached.map((place) => place?.id),
         order,
         'the order of the controls',
       );
       for (const place of reached)
-        if (place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
-      for (let back = order.length - 1; back > 1; back -= 1) await page.keyboard.press('Shift+Tab');
-      assert.equal((await focused(page)).id, field, 'back in the answer field');
+        if (place && place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
+      for (let back = order.length - 1; back > 1; back -= 1) await key('Shift+Tab');
+      assert.equal(await focusedId(page), view.focus, 'back in the answer field');
 
       await typeLines(page, view, ['3', right[2]]);
       // End the input from the keyboard: the button in the plain view,
       // Ctrl-D in the terminal; then Tab reaches the restart button.
-      if (view === 'plain') {
-        await page.keyboard.press('Tab');
-        await page.keyboard.press('Tab');
-        assert.equal((await focused(page)).id, 'end-input');
-        await page.keyboard.press('Enter');
+      if (view === plain) {
+        await key('Tab');
+        await key('Tab');
+        assert.equal(await focusedId(page), 'end-input');
+        await key('Enter');
       } else {
-        await page.keyboard.press('Control+d');
+        await key('Control+d');
       }
-      await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
-      for (let step = 0; step < 4 && (await focused(page)).id !== 'restart'; step += 1)
-        await page.keyboard.press('Tab');
+      await statusSays(/ended/)(page);
+      for (let step = 0; step < 4 && (await focusedId(page)) !== 'restart'; step += 1) await key('Tab');
       const restart = await focused(page);
-      assert.equal(restart.id, 'restart', 'Tab reaches the restart button');
-      assert.notEqual(restart.ring, 'none', 'a focus ring on restart');
-      await page.keyboard.press('Enter');
-      await expectLines(page, view, VIEWS[view].expected(transcripts([]).waiting[0]), 'a new session');
-      assert.equal((await focused(page)).id, field, 'the focus back in the answer field');
+      assert.equal(restart?.id, 'restart', 'Tab reaches the restart button');
+      assert.notEqual(restart?.ring, 'none', 'a focus ring on restart');
+      await key('Enter');
+      await expectLines(page, view, view.shows(MENU), 'a new session');
+      assert.equal(await focusedId(page), view.focus, 'the focus back in the answer field');
     } finally {
-      await context.close();
+      await page.close();
     }
   });
 }
 
 test('a switch of view half-way keeps the session, and the line begun', async () => {
-  const { context, page, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html#terminal`, DESK);
+  const page = await shared.browser.open(`${shared.server.base}index.html${terminal.address}`, DESK);
   try {
     const lines = ['3'];
-    const chunks = await typeLines(page, 'terminal', lines);
-    await page.keyboard.type('ab');
+    const chunks = await typeLines(page, terminal, lines);
+    await page.type(terminal.input, 'ab');
     await page.click('#plain-choice');
-    await expectLines(page, 'plain', plainLines(chunks), 'the plain view shows the whole session');
-    assert.equal(await page.inputValue('#answer'), 'ab', 'the line begun moves to the answer field');
-    await page.focus('#answer');
-    await page.keyboard.type('c');
+    await expectLines(page, plain, plain.shows(chunks, 'ab'), 'the plain view: the whole session, the line begun');
+    await page.type(plain.input, 'c');
     await page.click('#plain-choice');
-    await expectLines(page, 'terminal', terminal.shows(chunks, 'abc'), 'the terminal again, with the line begun');
-    await page.focus('.xterm-helper-textarea');
-    for (let count = 0; count < 3; count += 1) await page.keyboard.press('Backspace');
-    const more = transcripts([...lines, right[2]]).waiting.at(-1);
-    await page.keyboard.type(right[2]);
-    await page.keyboard.press('Enter');
-    await expectLines(page, 'terminal', terminal.shows(more), 'the session goes on');
+    await expectLines(page, terminal, terminal.shows(chunks, 'abc'), 'the terminal again, with the line begun');
+    for (let count = 0; count < 3; count += 1) await page.press(terminal.input, 'Backspace');
+    const more = transcripts([...lines, right[2]]).waiting.at(-1) || [];
+    await page.type(terminal.input, right[2]);
+    await page.press(terminal.input, 'Enter');
+    await expectLines(page, terminal, terminal.shows(more), 'the session goes on');
     await page.click('#plain-choice');
-    await expectLines(page, 'plain', plainLines(more), 'and the plain view has it all');
-    assert.deepEqual(errors, [], 'errors in the page');
+    await expectLines(page, plain, plain.shows(more), 'and the plain view has it all');
+    assert.deepEqual(await pageErrors(page), [], 'errors in the page');
   } finally {
-    await context.close();
+    await page.close();
   }
 });
 
 test('a desk whose terminal cannot load says why and runs the plain view', async () => {
-  const { context, page, errors } = await openPageIn(shared.browser, 'about:blank', DESK);
+  shared.server.hidden = new Set(['xterm.js']);
   try {
-    await context.route('**/xterm.js', (route) => route.abort());
-    await page.goto(`${shared.server.base}index.html`);
-    await page.waitForFunction(() => /xterm\.js is missing/.test(document.getElementById('status').textContent));
-    assert.equal(await page.isVisible('#terminal'), false);
-    await expectLines(page, 'plain', plainLines(transcripts([]).waiting[0]), 'the menu in the plain view');
-    assert.deepEqual(errors, [], 'errors in the page');
+    const page = await shared.browser.open(`${shared.server.base}index.html`, DESK);
+    try {
+      await statusSays(/xterm\.js is missing/)(page);
+      assert.equal(
+        await page.evaluate(() => (document.getElementById('terminal')?.getClientRects().length ?? 0) > 0),
+        false,
+        'the terminal is hidden',
+      );
+      await expectLines(page, plain, plain.shows(MENU), 'the menu in the plain view');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+    } finally {
+      await page.close();
+    }
   } finally {
-    await context.close();
+    shared.server.hidden = new Set();
   }
 });

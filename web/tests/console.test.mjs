@@ -1,24 +1,33 @@
+// @ts-check
 // The WebAssembly build as a console program under Node.js, run the way the
 // native program is run, through pipes with the clock frozen, and compared
 // with the native program byte for byte, exit status included.
 
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-const { required, spawnFrozen, runFrozen } = createRequire(import.meta.url)('./frozen.js');
+import { required, spawnFrozen, runFrozen } from './frozen.js';
 
 const SITE = required('TREVIKO_SITE');
 const WEB = [process.execPath, path.join(SITE, 'treviko.js')];
 const NATIVE = [required('TREVIKO_NATIVE')];
+/**
+ * @param {string[]} program
+ * @param {string | Buffer} input
+ * @param {'pipe' | number} [stdout]
+ */
 function run(program, input, stdout = 'pipe') {
   const result = runFrozen(program, input, stdout);
   return { output: result.stdout, status: result.status, errors: result.stderr.toString() };
 }
 
+/**
+ * @param {string | Buffer} input
+ * @param {'pipe' | number} [stdout]
+ */
 function assertSameRun(input, stdout = 'pipe') {
   const native = run(NATIVE, input, stdout);
   const web = run(WEB, input, stdout);
@@ -28,7 +37,7 @@ function assertSameRun(input, stdout = 'pipe') {
   return web;
 }
 
-const bytes = (text) => Buffer.from(text, 'latin1');
+const bytes = (/** @type {string} */ text) => Buffer.from(text, 'latin1');
 
 // Every exercise answered right, wrong and malformed, and every other kind
 // of menu entry.
@@ -54,7 +63,9 @@ const CASES = [
 
 test('the same bytes and exit status as the native program', async (t) => {
   for (const { name, input } of CASES) {
-    await t.test(name, () => assertSameRun(input));
+    await t.test(name, () => {
+      assertSameRun(input);
+    });
   }
 });
 
@@ -76,6 +87,10 @@ test('an output that cannot be written ends the run with status 1 at once', asyn
 
 // Feeds the program menu choices without end and stops reading its output
 // after 1000 bytes; resolves to how the program ended.
+/**
+ * @param {string[]} program
+ * @returns {Promise<{ status: number | null, signal: NodeJS.Signals | null, errors: string }>}
+ */
 function readerGoesAway([command, ...args]) {
   return new Promise((resolve) => {
     const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
@@ -106,22 +121,24 @@ test('a reader that goes away ends the run by SIGPIPE, as natively', { timeout: 
 // A child on plain pipes, fed one answer at a time.
 function startWeb() {
   const child = spawnFrozen(WEB, { stdio: ['pipe', 'pipe', 'pipe'] });
+  const stdin = /** @type {import('node:stream').Writable} */ (child.stdin);
   let received = Buffer.alloc(0);
+  /** @type {(() => void) | null} */
   let waiting = null;
-  child.stdout.on('data', (chunk) => {
+  /** @type {import('node:stream').Readable} */ (child.stdout).on('data', (chunk) => {
     received = Buffer.concat([received, chunk]);
-    waiting?.();
+    if (waiting) waiting();
   });
   const exited = new Promise((resolve) => child.on('close', (status) => resolve(status)));
   return {
-    send: (text) => child.stdin.write(text),
-    end: () => child.stdin.end(),
+    send: (/** @type {string} */ text) => stdin.write(text),
+    end: () => stdin.end(),
     exited,
     output: () => received,
     // Resolves once the output so far ends with expected; an answer sent
     // before would not prove that the prompt came through unasked.
-    until: (expected) =>
-      new Promise((resolve, reject) => {
+    until: (/** @type {string} */ expected) =>
+      new Promise((/** @type {(value?: unknown) => void} */ resolve, reject) => {
         const timer = setTimeout(() => reject(new Error(`no ${JSON.stringify(expected)} in:\n${received}`)), 5000);
         waiting = () => {
           if (!received.toString('latin1').endsWith(expected)) return;
@@ -139,12 +156,12 @@ test('each prompt is visible through a plain pipe before the read waits', async 
   const child = startWeb();
   await child.until(menu);
   let input = '';
-  for (const [choice, questions] of [
+  for (const [choice, questions] of /** @type {[string, number][]} */ ([
     ['1\n', 2],
     ['3\n', 1],
     ['4\n', 2],
     ['6\n', 2],
-  ]) {
+  ])) {
     child.send(choice);
     input += choice;
     for (let question = 0; question < questions; question++) {

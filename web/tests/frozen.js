@@ -1,21 +1,24 @@
+// @ts-check
 // What every web test shares: the paths the build hands them, and running a
 // program through pipes with its clock frozen at the moment the page's clock
 // is frozen at, so that the native program and the module draw the same
 // trees.
-'use strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 
-const { spawn, spawnSync } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
-
-function required(name) {
+/**
+ * @param {string} name
+ * @returns {string}
+ */
+export function required(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set`);
   return value;
 }
 
 // 2026-01-01 00:00:00 UTC.
-const FROZEN_MS = 1767225600000;
+export const FROZEN_MS = 1767225600000;
 
 // The clock is frozen by preloading Debian's libfaketime. It would freeze
 // the monotonic clock too, and Node's timers would then never fire.
@@ -36,6 +39,7 @@ function frozenEnv() {
 // Preloaded into Node.js, the library leaves a semaphore and a shared memory
 // object named with the process id behind in /dev/shm; they would pile up
 // run after run. Called once the child has ended.
+/** @param {number | undefined} pid */
 function removeLeftovers(pid) {
   if (!pid) return;
   for (const name of [`sem.faketime_sem_${pid}`, `faketime_shm_${pid}`]) {
@@ -47,12 +51,17 @@ function removeLeftovers(pid) {
 // and its arguments) with the clock frozen. Whoever starts it calls
 // removeLeftovers with its process id once it has ended, as spawnFrozen and
 // runFrozen do.
+/** @param {string[]} program */
 function frozen([command, ...args]) {
   return { command, args, env: frozenEnv() };
 }
 
 // program started with the clock frozen; options as child_process.spawn's.
-function spawnFrozen(program, options = {}) {
+/**
+ * @param {string[]} program
+ * @param {import('node:child_process').SpawnOptions} [options]
+ */
+export function spawnFrozen(program, options = {}) {
   const { command, args, env } = frozen(program);
   const child = spawn(command, args, { ...options, env });
   child.on('exit', () => removeLeftovers(child.pid));
@@ -61,7 +70,12 @@ function spawnFrozen(program, options = {}) {
 
 // One whole run of program on input; standard output may go to a file
 // descriptor instead of the pipe.
-function runFrozen(program, input, stdout = 'pipe') {
+/**
+ * @param {string[]} program
+ * @param {Buffer | string} input
+ * @param {import('node:child_process').IOType | number} [stdout]
+ */
+export function runFrozen(program, input, stdout = 'pipe') {
   const { command, args, env } = frozen(program);
   const result = spawnSync(command, args, {
     input,
@@ -73,5 +87,3 @@ function runFrozen(program, input, stdout = 'pipe') {
   removeLeftovers(result.pid);
   return result;
 }
-
-module.exports = { required, FROZEN_MS, spawnFrozen, runFrozen };

@@ -1,29 +1,29 @@
-// What the browser tests and the page benchmark share: the site folder, a
-// static server for it on the loopback, a copy of it on disk, and the few
-// lines that go into the page before its own scripts (the frozen clock, a
-// record of uncaught errors, and whatever a test adds). The same lines go
-// into the page in every engine: WebKit's WebDriver has no way to run a
-// script before a page's own, so the page itself carries them.
-//
-// launchBrowser and openPage are Chromium's, for the tests that use
-// playwright directly; readRows, readPlainLines, paste and pasteInto work
-// on a page of any engine.
-'use strict';
+// @ts-check
+// What the browser tests and the page benchmarks share: the site folder, a
+// static server for it on the loopback, a copy of it on disk, the few lines
+// that go into the page before its own scripts (the one frozen clock, a
+// record of uncaught errors, and whatever a test adds), and the waits for
+// what a page shows. The same lines go into the page in every engine:
+// WebKit's WebDriver has no way to run a script before a page's own, so
+// the page itself carries them.
 
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
-const zlib = require('node:zlib');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
-const { required, FROZEN_MS } = require('./frozen.js');
-const { launchBrowser, openPage } = require('./engines/chromium.js');
-const { terminal, readPlainLines, pasteInto } = require('./views.js');
+import { required, FROZEN_MS } from './frozen.js';
+import * as chromium from './engines/chromium.js';
+import { poll } from './engines/common.js';
 
-const SITE = path.resolve(required('TREVIKO_SITE'));
+/** @typedef {import('./engines/common.js').DrivenPage} Page */
 
+export const SITE = path.resolve(required('TREVIKO_SITE'));
+
+/** @type {{ [extension: string]: string }} */
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -35,12 +35,18 @@ const CONTENT_TYPES = {
 // Where the page keeps what went wrong in it, for every engine alike.
 const ERRORS = '__trevikoTestErrors';
 
-// The script that goes first into the page: Date.now stands still at
-// FROZEN_MS, uncaught errors and rejections are kept, and then each of
-// `init` (functions of no arguments, run in the page) runs.
-function pageScript(init = []) {
-  const record = (errors) => {
-    const kept = (window[errors] = []);
+/**
+ * The script that goes first into the page: Date.now stands still at
+ * FROZEN_MS, uncaught errors and rejections are kept, and then each of
+ * `init` (functions of no arguments, run in the page) runs.
+ * @param {(() => void)[]} [init]
+ * @returns {string}
+ */
+export function pageScript(init = []) {
+  const record = (/** @type {string} */ errors) => {
+    /** @type {string[]} */
+    const kept = [];
+    Object.assign(window, { [errors]: kept });
     window.addEventListener('error', (event) => kept.push(String(event.message)));
     window.addEventListener('unhandledrejection', (event) => kept.push(String(event.reason)));
   };
@@ -51,37 +57,55 @@ function pageScript(init = []) {
   ].join('\n');
 }
 
-// The page's HTML with `script` run before anything the page loads.
-function inject(html, script) {
+/**
+ * The page's HTML with `script` run before anything the page loads: after
+ * its <meta charset>, or first in its <head>.
+ * @param {string} html
+ * @param {string} script
+ */
+export function inject(html, script) {
   if (!script) return html;
   const tag = `<script>${script.replace(/<\/script/gi, '<\\/script')}</script>`;
-  const charset = /<meta charset[^>]*>/i.exec(html);
-  if (!charset) throw new Error('the page has no <meta charset> to put the test script after');
-  return html.slice(0, charset.index + charset[0].length) + tag + html.slice(charset.index + charset[0].length);
+  const place = /<meta charset[^>]*>/i.exec(html) || /<head[^>]*>/i.exec(html);
+  if (!place) throw new Error('the page has no <meta charset> or <head> to put the test script in');
+  const at = place.index + place[0].length;
+  return html.slice(0, at) + tag + html.slice(at);
 }
 
-// Serves the site folder on 127.0.0.1 at a port of the system's choosing.
-// Every request is kept in `served` (with the bytes of the file as the
-// site has it, or `missing`);
-// `inject` (a script, see pageScript) goes into every HTML page, and the
-// files named in `hidden` are answered with 404, as if missing. `files`
-// (name: text) are served as if they were in the folder too. With `gzip`,
-// a browser that accepts it gets every file compressed, as static hosts
-// send them.
-async function serveSite({ inject: script = '', files = {}, gzip = false } = {}) {
+/**
+ * The static server of serveSite.
+ * @typedef {object} Site
+ * @property {string} base its address, ending in '/'
+ * @property {{ path: string, bytes?: number, missing?: boolean }[]} served every request since the test emptied it
+ * @property {string} inject the script that goes into every HTML page
+ * @property {Set<string>} hidden the names of files answered with 404
+ * @property {() => Promise<void>} close
+ */
+
+/**
+ * Serves the site folder on 127.0.0.1 at a port of the system's choosing.
+ * Every request is kept in `served` (with the bytes of the file as the
+ * site has it, or `missing`); `inject` (a script, see pageScript; the
+ * frozen clock and the record of errors unless told otherwise) goes into
+ * every HTML page, and the files named in `hidden` are answered with 404,
+ * as if missing. `files` (name: text) are served as if they were in the
+ * folder too, or in place of the folder's. With `gzip`, a browser that
+ * accepts it gets every file compressed, as static hosts send them.
+ * @param {{ inject?: string, files?: { [name: string]: string }, gzip?: boolean }} [options]
+ * @returns {Promise<Site>}
+ */
+export async function serveSite({ inject: script = pageScript(), files = {}, gzip = false } = {}) {
+  /** @type {Site['served']} */
   const served = [];
-  const site = { base: '', served, inject: script, hidden: new Set() };
+  const site = { base: '', served, inject: script, hidden: new Set(), close: async () => {} };
   const server = http.createServer((request, response) => {
-    const pathname = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    const pathname = decodeURIComponent(new URL(request.url || '/', 'http://host').pathname);
     const name = pathname === '/' ? 'index.html' : pathname.slice(1);
     const file = path.join(SITE, name);
     const made = Object.hasOwn(files, name);
     if (
-      !made &&
-      (!file.startsWith(SITE + path.sep) ||
-        site.hidden.has(path.basename(file)) ||
-        !fs.existsSync(file) ||
-        !fs.statSync(file).isFile())
+      site.hidden.has(path.basename(file)) ||
+      (!made && (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()))
     ) {
       served.push({ path: pathname, missing: true });
       response.writeHead(404).end();
@@ -90,6 +114,7 @@ async function serveSite({ inject: script = '', files = {}, gzip = false } = {})
     let body = made ? Buffer.from(files[name]) : fs.readFileSync(file);
     served.push({ path: pathname, bytes: body.length });
     if (path.extname(file) === '.html') body = Buffer.from(inject(body.toString(), site.inject));
+    /** @type {http.OutgoingHttpHeaders} */
     const headers = { 'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream' };
     if (gzip) {
       headers.Vary = 'Accept-Encoding';
@@ -101,20 +126,24 @@ async function serveSite({ inject: script = '', files = {}, gzip = false } = {})
     response.writeHead(200, headers);
     response.end(body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  site.base = `http://127.0.0.1:${server.address().port}/`;
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(undefined)));
+  site.base = `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/`;
   site.close = () =>
     new Promise((resolve) => {
-      server.close(resolve);
+      server.close(() => resolve());
       server.closeAllConnections();
     });
   return site;
 }
 
-// A copy of the site in a new temporary folder, `script` injected into its
-// HTML pages, for a page opened from disk; remove() takes it away. With
-// `only`, that one file is copied, alone in the folder.
-function copySite(script, { only } = {}) {
+/**
+ * A copy of the site in a new temporary folder, `script` injected into its
+ * HTML pages, for a page opened from disk; remove() takes it away. With
+ * `only`, that one file is copied, alone in the folder.
+ * @param {string} script
+ * @param {{ only?: string }} [options]
+ */
+export function copySite(script, { only } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-site-'));
   if (only) fs.copyFileSync(only, path.join(folder, path.basename(only)));
   else fs.cpSync(SITE, folder, { recursive: true });
@@ -128,48 +157,65 @@ function copySite(script, { only } = {}) {
   };
 }
 
-// The errors the page's first script kept (see pageScript).
-function pageErrors(page) {
-  return page.evaluate((errors) => window[errors] || ['the test script did not run in the page'], ERRORS);
+/**
+ * The errors the page's first script kept (see pageScript).
+ * @param {Page} page
+ * @returns {Promise<string[]>}
+ */
+export function pageErrors(page) {
+  return page.evaluate(
+    (errors) => /** @type {any} */ (window)[errors] || ['the test script did not run in the page'],
+    ERRORS,
+  );
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits until fn(arg), run in the page, is true, for at most limitMs.
-async function until(page, fn, arg, label, limitMs = 10000) {
-  const deadline = Date.now() + limitMs;
-  while (!(await page.evaluate(fn, arg))) {
-    if (Date.now() > deadline) throw new Error(`${label}: not within ${limitMs} ms`);
-    await sleep(20);
-  }
+/**
+ * Waits until fn(arg), run in the page, is true, for at most limitMs.
+ * @template A
+ * @param {Page} page
+ * @param {(arg: A) => unknown} fn
+ * @param {A} arg
+ * @param {string} label
+ * @param {number} [limitMs]
+ */
+export async function until(page, fn, arg, label, limitMs = 10000) {
+  const { met } = await poll(() => page.evaluate(fn, arg), Boolean, { limitMs });
+  if (!met) throw new Error(`${label}: not within ${limitMs} ms`);
 }
 
-// Waits until read(page) gives what is expected, for at most limitMs, and
-// fails with what it gives then.
-async function expectShown(page, read, expected, label, limitMs = 10000) {
-  const deadline = Date.now() + limitMs;
-  let shown = await read(page);
-  while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() < deadline) {
-    await sleep(20);
-    shown = await read(page);
-  }
-  assert.deepEqual(shown, expected, label);
+/**
+ * Waits until read(page) gives what is expected, for at most limitMs, and
+ * fails with what it gives then.
+ * @template T
+ * @param {Page} page
+ * @param {(page: Page) => Promise<T>} read
+ * @param {T} expected
+ * @param {string} label
+ * @param {number} [limitMs]
+ */
+export async function expectShown(page, read, expected, label, limitMs = 10000) {
+  const wanted = JSON.stringify(expected);
+  const { value } = await poll(
+    () => read(page),
+    (shown) => JSON.stringify(shown) === wanted,
+    { limitMs },
+  );
+  assert.deepEqual(value, expected, label);
 }
 
-// A page as openPage opens it, in a context of these options (a device's
-// descriptor, a zoom's viewport and scale).
-function openPageIn(browser, url, contextOptions) {
-  const withOptions = { newContext: (options) => browser.newContext({ ...options, ...contextOptions }) };
-  return openPage(withOptions, url, { viewport: contextOptions.viewport });
-}
-
-// One browser and one static server for a whole test file, started before
-// its first test and stopped after its last, also when one fails.
-function sharedBrowserAndServer(test) {
-  const shared = {};
+/**
+ * One Chromium and one static server (serveSite's options) for a whole
+ * test file, started before its first test and stopped after its last,
+ * also when one fails.
+ * @param {typeof import('node:test')} test
+ * @param {Parameters<typeof serveSite>[0]} [serverOptions]
+ */
+export function sharedBrowserAndServer(test, serverOptions) {
+  /** @type {{ browser: import('./engines/common.js').Browser<import('playwright-core').Page>, server: Site }} */
+  const shared = /** @type {any} */ ({});
   test.before(async () => {
-    shared.browser = await launchBrowser();
-    shared.server = await serveSite();
+    shared.browser = await chromium.launch();
+    shared.server = await serveSite(serverOptions);
   });
   test.after(async () => {
     await shared.browser?.close();
@@ -177,24 +223,3 @@ function sharedBrowserAndServer(test) {
   });
   return shared;
 }
-
-module.exports = {
-  SITE,
-  FROZEN_MS,
-  serveSite,
-  copySite,
-  pageScript,
-  pageErrors,
-  until,
-  sleep,
-  expectShown,
-  launchBrowser,
-  openPage,
-  openPageIn,
-  sharedBrowserAndServer,
-  // The terminal's rows as the page shows them, trailing spaces trimmed.
-  readRows: terminal.read,
-  readPlainLines,
-  // A paste into an element.
-  pasteInto,
-};

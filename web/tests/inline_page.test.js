@@ -1,50 +1,66 @@
+// @ts-check
 // The inliner that makes the page one file keeps every script's meaning
 // through the HTML parser's rules for script text, inside templates too,
 // and refuses what it cannot inline. (The built treviko.html runs the
 // browser cases of page_cases.js, as the site does.)
-'use strict';
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
-const { launchBrowser, openPage } = require('./harness.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import * as chromium from './engines/chromium.js';
+import { inject, pageScript, pageErrors } from './harness.js';
 
-const INLINER = path.join(__dirname, '..', 'page', 'inline_page.js');
-const { inlinePage } = require(INLINER);
+/** @typedef {import('./engines/common.js').DrivenPage} Page */
 
+const INLINER = fileURLToPath(new URL('../page/inline_page.js', import.meta.url));
+/** @type {{ inlinePage: (site: string, files: string[]) => string }} */
+const { inlinePage } = createRequire(import.meta.url)(INLINER);
+
+/** @param {import('node:test').TestContext} t */
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'treviko-single-'));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
   return folder;
 }
 
+/**
+ * @param {string} folder
+ * @param {{ [name: string]: string }} files
+ */
 function writeFiles(folder, files) {
   for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text);
 }
 
-// Opens html alone in an empty folder from file://; what it requested, and
-// the errors it threw.
+// Opens html alone in an empty folder from file://, with the tests' first
+// script in it (the record of errors).
+/**
+ * @param {import('node:test').TestContext} t
+ * @param {import('./engines/common.js').Browser} browser
+ * @param {string} html
+ */
 async function openAlone(t, browser, html) {
   const folder = scratchFolder(t);
   const file = path.join(folder, 'page.html');
-  fs.writeFileSync(file, html);
+  fs.writeFileSync(file, inject(html, pageScript()));
   const url = pathToFileURL(file).href;
-  const opened = await openPage(browser, url);
-  t.after(() => opened.context.close());
-  return { ...opened, url };
+  const page = await browser.open(url);
+  t.after(() => page.close());
+  return { page, url };
 }
 
-function assertAskedOnlyForItself({ requests, errors, url }) {
+/** @param {{ page: Page, url: string }} opened */
+async function assertAskedOnlyForItself({ page, url }) {
   assert.deepEqual(
-    requests.filter((request) => request !== url && !request.startsWith('data:')),
+    (await page.requests()).filter((request) => request !== url && !request.startsWith('data:')),
     [],
     'requests for anything but the file itself',
   );
-  assert.deepEqual(errors, [], 'errors in the page');
+  assert.deepEqual(await pageErrors(page), [], 'errors in the page');
 }
 
 // Every way of writing "</script", "<script" and "<!--" that could end a
@@ -86,9 +102,10 @@ const FIXTURE = {
   'after.js': "window.seen.push('after');\n",
 };
 
+/** @type {import('./engines/common.js').Browser} */
 let browser;
 test.before(async () => {
-  browser = await launchBrowser();
+  browser = await chromium.launch();
 });
 test.after(async () => {
   await browser?.close();
@@ -102,16 +119,20 @@ test('inlined scripts and styles mean what they meant, in the page and in its te
   const opened = await openAlone(t, browser, html);
   const { page } = opened;
 
-  const seen = await page.evaluate(() => ({
-    seen: window.seen,
-    strings: window.strings,
-    patterns: window.patterns,
-    template: window.template,
-    end: document.getElementById('end')?.textContent,
-    color: getComputedStyle(document.getElementById('end')).color,
-    after: getComputedStyle(document.getElementById('end'), '::after').content,
-    elements: [...document.body.children].map((element) => element.tagName),
-  }));
+  const seen = await page.evaluate(() => {
+    /** @type {any} */
+    const window = globalThis;
+    return {
+      seen: window.seen,
+      strings: window.strings,
+      patterns: window.patterns,
+      template: window.template,
+      end: document.getElementById('end')?.textContent,
+      color: getComputedStyle(/** @type {HTMLElement} */ (document.getElementById('end'))).color,
+      after: getComputedStyle(/** @type {HTMLElement} */ (document.getElementById('end')), '::after').content,
+      elements: [...document.body.children].map((element) => element.tagName),
+    };
+  });
   assert.deepEqual(seen, {
     seen: ['inline', 'tricky', 'after'],
     strings: ['</script>', '<!-- <script>', '</SCRIPT >', '<Script/>', '-->'],
@@ -125,7 +146,7 @@ test('inlined scripts and styles mean what they meant, in the page and in its te
 
   // The template's files, made live the way the page makes them.
   const late = await page.evaluate(() => {
-    const files = document.getElementById('terminal-files').content;
+    const files = /** @type {HTMLTemplateElement} */ (document.getElementById('terminal-files')).content;
     for (const element of files.children) {
       const live = document.createElement(element.tagName);
       live.textContent = element.textContent;
@@ -133,16 +154,17 @@ test('inlined scripts and styles mean what they meant, in the page and in its te
     }
     return {
       tags: [...files.children].map((element) => element.tagName),
-      late: window.late,
-      background: getComputedStyle(document.getElementById('end')).backgroundColor,
+      late: /** @type {any} */ (window).late,
+      background: getComputedStyle(/** @type {HTMLElement} */ (document.getElementById('end'))).backgroundColor,
     };
   });
   assert.deepEqual(late, { tags: ['STYLE', 'SCRIPT'], late: '</script><!--<script>', background: 'rgb(4, 5, 6)' });
-  assertAskedOnlyForItself(opened);
+  await assertAskedOnlyForItself(opened);
 });
 
 // What the inliner refuses, rather than make a page that would load it
 // from beside itself or run something else.
+/** @type {{ name: string, page: string, files?: string[], says: RegExp }[]} */
 const REFUSED = [
   {
     name: 'a missing file',

@@ -1,3 +1,4 @@
+// @ts-check
 // Lighthouse's audit of the page as a phone gets it (its mobile emulation,
 // the plain view): accessibility, best practices and SEO must score 100.
 // The site is served over http on the loopback, gzipped as static hosts
@@ -6,33 +7,29 @@
 // with the machine's load, so it is a benchmark's figure (README.md).
 //
 // Nothing may leave the machine, and nothing may wait for a network this
-// machine does not have: Chromium gets the flags every test gives it, and a
-// proxy on the loopback that refuses at once whatever it is asked for (the
-// loopback itself bypasses it); the page and Lighthouse's audits must ask
-// for nothing but the site's own files.
-'use strict';
+// machine does not have: Chromium is the one every test starts (its
+// adapter, with the flags every test gives it), with a proxy on the
+// loopback that refuses at once whatever it is asked for (the loopback
+// itself bypasses it); the page and Lighthouse's audits must ask for
+// nothing but the site's own files. Lighthouse drives a tab of its own,
+// over the port the browser opens for it.
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const net = require('node:net');
-const { serveSite } = require('./harness.js');
-const { executable, NETWORK_FLAGS } = require('./engines/chromium.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import net from 'node:net';
+import lighthouse from 'lighthouse';
+import { serveSite } from './harness.js';
+import * as chromium from './engines/chromium.js';
+import { freePort, within } from './engines/common.js';
 
 const HELD = ['accessibility', 'best-practices', 'seo'];
 const LIMIT_MS = 60000;
 
-// Rejects once limitMs have passed without `promise` settling.
-function within(limitMs, label, promise) {
-  let timer;
-  const late = new Promise((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error(`${label}: not within ${limitMs} ms`)), limitMs);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
-
 // A proxy that answers nothing: each request's first line is kept.
 async function refusingProxy() {
+  /** @type {string[]} */
   const asked = [];
+  /** @type {Set<net.Socket>} */
   const sockets = new Set();
   const server = net.createServer((socket) => {
     sockets.add(socket);
@@ -43,49 +40,38 @@ async function refusingProxy() {
     socket.on('error', () => {});
     socket.on('close', () => sockets.delete(socket));
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(undefined)));
   return {
-    address: `127.0.0.1:${server.address().port}`,
+    address: `127.0.0.1:${/** @type {net.AddressInfo} */ (server.address()).port}`,
     asked,
     close: () =>
       new Promise((resolve) => {
         for (const socket of sockets) socket.destroy();
-        server.close(resolve);
+        server.close(() => resolve(undefined));
       }),
   };
 }
 
 test('Lighthouse finds nothing to mend in accessibility, best practices and SEO', async () => {
-  const chromePath = executable();
-  const { default: lighthouse } = await import('lighthouse');
-  const chromeLauncher = await import('chrome-launcher');
-  const server = await serveSite({ gzip: true });
+  // The page as a static host serves it: no test script in it.
+  const server = await serveSite({ gzip: true, inject: '' });
   const proxy = await refusingProxy();
-  let chrome;
+  let browser;
   try {
-    chrome = await within(
-      LIMIT_MS,
-      'starting Chromium',
-      chromeLauncher.launch({
-        chromePath,
-        chromeFlags: [
-          '--headless=new',
-          ...NETWORK_FLAGS,
-          `--proxy-server=http://${proxy.address}`,
-          ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-        ],
-        logLevel: 'silent',
-      }),
-    );
+    const port = await freePort();
+    browser = await chromium.launch({
+      args: [`--remote-debugging-port=${port}`, `--proxy-server=http://${proxy.address}`],
+    });
     const result = await within(
+      lighthouse(`${server.base}index.html`, { port, output: 'json', logLevel: 'error' }),
       LIMIT_MS,
       'Lighthouse',
-      lighthouse(`${server.base}index.html`, { port: chrome.port, output: 'json', logLevel: 'error' }),
     );
+    assert.ok(result, 'Lighthouse gave a result');
     const { categories, audits, runtimeError, runWarnings } = result.lhr;
     assert.equal(runtimeError, undefined, JSON.stringify(runtimeError));
     const scores = Object.fromEntries(
-      Object.values(categories).map((category) => [category.id, Math.round(category.score * 100)]),
+      Object.values(categories).map((category) => [category.id, Math.round((category.score ?? 0) * 100)]),
     );
     console.log(`Lighthouse ${result.lhr.lighthouseVersion}, ${result.lhr.environment.hostUserAgent}`);
     console.log(
@@ -119,7 +105,8 @@ test('Lighthouse finds nothing to mend in accessibility, best practices and SEO'
       assert.equal(scores[id], 100, `${id}: ${costs.filter((cost) => cost.startsWith(`${id}:`)).join('; ')}`);
     }
 
-    const pageRequests = audits['network-requests'].details.items.map((item) => item.url);
+    const details = /** @type {{ items: { url: string }[] } | undefined} */ (audits['network-requests'].details);
+    const pageRequests = (details?.items || []).map((item) => item.url);
     assert.ok(pageRequests.length > 0, 'Lighthouse saw the page load its files');
     assert.deepEqual(
       pageRequests.filter((url) => !url.startsWith(server.base) && !url.startsWith('data:')),
@@ -129,7 +116,7 @@ test('Lighthouse finds nothing to mend in accessibility, best practices and SEO'
     // accounts whatever the flags say: refused at once, so nothing waits.
     for (const asked of proxy.asked) console.log(`  refused, Chromium's own: ${asked.slice(0, 100)}`);
   } finally {
-    await chrome?.kill();
+    await browser?.close();
     await proxy.close();
     await server.close();
   }

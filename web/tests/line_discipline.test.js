@@ -1,11 +1,12 @@
 // The page's cooked mode without a browser: what reaches the tutor, and
 // what the screen shows, for keystrokes, pastes and erasures.
-'use strict';
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const { createLineDiscipline, END_OF_INPUT } = require('../page/line_discipline.js');
-const { createScreen } = require('./screen.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import lineDiscipline from '../page/line_discipline.js';
+import { createScreen } from './screen.js';
+
+const { createLineDiscipline, END_OF_INPUT } = lineDiscipline;
 
 const COLS = 80;
 const HEIGHT = 6;

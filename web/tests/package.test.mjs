@@ -4,13 +4,12 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-const { required, runFrozen } = createRequire(import.meta.url)('./frozen.js');
+import { required, runFrozen } from './frozen.js';
 
 const SITE = required('TREVIKO_SITE');
 const NPM = required('TREVIKO_NPM');
@@ -23,7 +22,7 @@ test('npm pack and install give a treviko command that runs the tutor', (t) => {
   fs.cpSync(SITE, copy, { recursive: true });
   // The package has no dependencies: nothing here needs the network, and
   // npm's cache stays in the scratch folder.
-  const npm = (args, cwd) =>
+  const npm = (/** @type {string[]} */ args, /** @type {string} */ cwd) =>
     execFileSync(NPM, [...args, '--offline', '--no-audit', '--no-fund', '--no-update-notifier'], {
       cwd,
       env: { ...process.env, npm_config_cache: path.join(scratch, 'cache') },
@@ -32,7 +31,10 @@ test('npm pack and install give a treviko command that runs the tutor', (t) => {
 
   const [packed] = JSON.parse(npm(['pack', '--json'], copy));
   // Everything the site holds goes into the package.
-  assert.deepEqual(packed.files.map((file) => file.path).sort(), fs.readdirSync(SITE).sort());
+  assert.deepEqual(
+    packed.files.map((/** @type {{ path: string }} */ file) => file.path).sort(),
+    fs.readdirSync(SITE).sort(),
+  );
 
   npm(['install', '--global', '--prefix', prefix, path.join(copy, packed.filename)], scratch);
   const input = '3\nx\n6\nqp q\nq\n7\n';

@@ -1,3 +1,4 @@
+// @ts-check
 // The page's browser tests, written once for every engine and view: the
 // page opened from disk and over http, and the single-file page alone in a
 // folder, opened from disk; after each answer the view must
@@ -10,18 +11,26 @@
 // pageCases(engine) registers the tests with node:test; `engine` is one of
 // the adapters in engines/ (see engines/common.js for what they do). The
 // browser starts once, before the first test, and stops after the last.
-'use strict';
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { nativeOutput, answers, transcripts } from './native_session.js';
+import { required } from './frozen.js';
+import { poll } from './engines/common.js';
+import { serveSite, copySite, pageScript, pageErrors, until, expectShown } from './harness.js';
+import { VIEWS, terminal, plain } from './views.js';
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const { nativeOutput, answers, transcripts } = require('./native_session.js');
-const { required } = require('./frozen.js');
-const { serveSite, copySite, pageScript, pageErrors, until, expectShown } = require('./harness.js');
-const { VIEWS, terminal, plain, paste } = require('./views.js');
+/** @typedef {import('./engines/common.js').DrivenPage} Page */
+/** @typedef {import('./views.js').View} View */
+/**
+ * A step of the session: its lines, typed (or pasted together), and the
+ * verdicts the native program gives them.
+ * @typedef {{ lines: string[], verdicts?: ('right' | 'wrong')[], typo?: boolean, paste?: boolean, screenshot?: boolean, ends?: boolean }} Step
+ */
 
 const VIEWPORT = { width: 1000, height: 1100 };
 // Where the page comes from: the site from disk and over http, and
 // treviko.html, the whole page in one file, from disk.
+/** @type {('file' | 'http' | 'single')[]} */
 const ORIGINS = ['file', 'http', 'single'];
 const ORIGIN_NAMES = { file: 'from file', http: 'from http', single: 'in the single file from file' };
 // How long the page may take to show what it should.
@@ -29,15 +38,19 @@ const SHOW_LIMIT_MS = 10000;
 
 // What the native program has written when it waits for the line after
 // these.
-const outputBefore = (lines) => nativeOutput(lines, false);
+const outputBefore = (/** @type {string[]} */ lines) => nativeOutput(lines, false);
 
 // The session: each step types (or pastes) its lines and ends with the
 // verdicts the native program gives them. At the step with `typo`, the
 // view's typo (see views.js) is typed after the line and erased with
 // Backspace before Enter.
+/**
+ * @param {{ right: string[], nodes: string[] }} probed
+ * @returns {Step[]}
+ */
 function session({ right, nodes }) {
   // An answer that names a node the question's set lacks, so is wrong.
-  const wrong = (question) =>
+  const wrong = (/** @type {number} */ question) =>
     right[question] === '' ? nodes[question] : right[question].split(' ')[0] + ' ' + nodes[question];
   return [
     { lines: ['1'] },
@@ -57,9 +70,16 @@ function session({ right, nodes }) {
 // What the view shows after each step: the native output up to the point
 // where the program waits, with each step's lines echoed before the output
 // they brought, as a terminal echoes a line when it is typed.
+/**
+ * @param {View} view
+ * @param {Step[]} steps
+ */
 function expectedViews(view, steps) {
+  /** @type {import('./views.js').Chunks} */
   const chunks = [];
+  /** @type {{ withTypo: string[], typed: string[], done: string[] }[]} */
   const after = [];
+  /** @type {string[]} */
   let lines = [];
   let before = outputBefore(lines);
   chunks.push(before);
@@ -76,13 +96,11 @@ function expectedViews(view, steps) {
       m[0] === 'Sorry' ? 'wrong' : 'right',
     );
     assert.deepEqual(verdicts, step.verdicts || [], `verdicts of ${JSON.stringify(step.lines)}`);
-    after.push({
-      withTypo: view.shows(chunks, step.lines[0] + (step.typo ? view.typo.text : '')),
-      typed: view.shows(chunks, step.lines[0]),
-    });
+    const withTypo = view.shows(chunks, step.lines[0] + (step.typo ? view.typo.text : ''));
+    const typed = view.shows(chunks, step.lines[0]);
     for (const line of step.lines) chunks.push(line, '\n');
     chunks.push(brought);
-    after.at(-1).done = view.shows(chunks);
+    after.push({ withTypo, typed, done: view.shows(chunks) });
     before = output;
   }
   return { first, after };
@@ -90,36 +108,56 @@ function expectedViews(view, steps) {
 
 // The view after typing these lines one at a time, each once the program
 // waits for it.
-const viewFor = (view, lines) => view.shows(transcripts(lines).waiting.at(-1));
+/**
+ * @param {View} view
+ * @param {string[]} lines
+ */
+const viewFor = (view, lines) => view.shows(transcripts(lines).waiting[lines.length]);
 
+/**
+ * @param {Page} page
+ * @param {View} view
+ * @param {string[]} expected
+ * @param {string} label
+ */
 const expectView = (page, view, expected, label) => expectShown(page, view.read, expected, label, SHOW_LIMIT_MS);
 
-const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
-const ended = (page) =>
+const statusText = (/** @type {Page} */ page) =>
+  page.evaluate(() => document.getElementById('status')?.textContent || '');
+const ended = (/** @type {Page} */ page) =>
   until(
     page,
-    () => /ended/.test(document.getElementById('status').textContent),
+    () => /ended/.test(document.getElementById('status')?.textContent || ''),
     undefined,
     'the session ends',
     SHOW_LIMIT_MS,
   );
+/**
+ * @param {Page} page
+ * @param {string} selector
+ */
 const isShown = (page, selector) =>
   page.evaluate((chosen) => {
     const element = document.querySelector(chosen);
-    return Boolean(element) && !element.hidden && element.getClientRects().length > 0;
+    return element instanceof HTMLElement && !element.hidden && element.getClientRects().length > 0;
   }, selector);
 
 // A page that cannot run the tutor says why, in words, instead of an empty box.
+/** @type {{ name: string, init?: (() => void)[], hidden?: string[], says: RegExp }[]} */
 const CANNOT_RUN = [
   {
     name: 'a browser without WebAssembly',
-    init: [() => delete globalThis.WebAssembly],
+    init: [() => delete (/** @type {any} */ (globalThis).WebAssembly)],
     says: /does not support WebAssembly/,
   },
   { name: 'a missing treviko.js', hidden: ['treviko.js'], says: /treviko\.js is missing/ },
 ];
 
-function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCREENSHOT } = {}) {
+/**
+ * @param {import('./engines/common.js').Engine} engine
+ * @param {{ views?: View[], screenshot?: string }} [options]
+ */
+export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCREENSHOT } = {}) {
   const probed = answers([
     ['1', 2],
     ['3', 1],
@@ -130,9 +168,13 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
   const right = probed.right;
   const megabyte = (right[0] === '' ? ' ' : `${right[0]} `).repeat(Math.ceil((1 << 20) / (right[0].length + 1)));
 
+  /** @type {import('./engines/common.js').Browser} */
   let browser;
+  /** @type {import('./harness.js').Site} */
   let server;
+  /** @type {ReturnType<typeof copySite>} */
   let copy;
+  /** @type {ReturnType<typeof copySite>} */
   let single;
   test.before(async () => {
     // The page from disk is a copy of the site with the test's first
@@ -154,6 +196,11 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
   // A page in a view, from one of ORIGINS; `init` (functions) runs in it
   // before its scripts and the files in `hidden` are missing (over http
   // only). `base` is what its requests may begin with.
+  /**
+   * @param {'file' | 'http' | 'single'} origin
+   * @param {View} view
+   * @param {{ init?: (() => void)[], hidden?: string[] }} [options]
+   */
   async function open(origin, view, { init = [], hidden = [] } = {}) {
     const base = { file: copy.base, http: server.base, single: `${single.base}treviko.html` }[origin];
     const file = origin === 'single' ? '' : 'index.html';
@@ -180,7 +227,7 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           for (const [index, step] of steps.entries()) {
             const label = `step ${index}: ${JSON.stringify(step.lines)}`;
             if (step.paste) {
-              await paste(page, view, step.lines.map((line) => `${line}\r\n`).join(''));
+              await view.paste(page, step.lines.map((line) => `${line}\r\n`).join(''));
             } else {
               await page.type(view.input, step.lines[0]);
               if (step.typo) {
@@ -221,14 +268,19 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
           assert.match(brought.toString(), /Congratulations/);
           const expected = view.keepsTheEnd ? view.shows(['\n', brought]).slice(1) : viewFor(view, ['1', megabyte]);
           const started = Date.now();
-          await paste(page, view, `${megabyte}\r`);
+          await view.paste(page, `${megabyte}\r`);
           let slowest = 0;
-          let shown = [];
-          while (JSON.stringify(shown) !== JSON.stringify(expected) && Date.now() - started < 30000) {
-            const asked = Date.now();
-            shown = (await view.read(page)).slice(-expected.length);
-            slowest = Math.max(slowest, Date.now() - asked);
-          }
+          const wanted = JSON.stringify(expected);
+          const { value: shown } = await poll(
+            async () => {
+              const asked = Date.now();
+              const lines = (await view.read(page)).slice(-expected.length);
+              slowest = Math.max(slowest, Date.now() - asked);
+              return lines;
+            },
+            (lines) => JSON.stringify(lines) === wanted,
+            { limitMs: 30000, intervalMs: 0 },
+          );
           assert.deepEqual(shown, expected, 'the feedback to a pasted megabyte');
           assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
           console.log(
@@ -259,9 +311,11 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
 
   // Tab types a tab in the terminal, so Shift+Tab is the way out of it, to
   // the switch of view just before it.
-  const shiftTab = engine.cannot?.shiftTab
-    ? (name) => console.log(`not in this engine: ${name} (${engine.cannot.shiftTab})`)
-    : test;
+  const cannotShiftTab = engine.cannot?.shiftTab;
+  /** @type {(name: string, fn: () => Promise<void>) => unknown} */
+  const shiftTab = cannotShiftTab
+    ? (name) => console.log(`not in this engine: ${name} (${cannotShiftTab})`)
+    : (name, fn) => test(name, fn);
   shiftTab('Shift+Tab leaves the terminal for the switch of view, and Tab comes back', async () => {
     const { page } = await open('http', terminal);
     try {
@@ -302,7 +356,7 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
     test(`the page explains ${name}`, async () => {
       const { page } = await open('http', views[0], { init, hidden });
       try {
-        const loaded = () => !/Loading/.test(document.getElementById('status').textContent);
+        const loaded = () => !/Loading/.test(document.getElementById('status')?.textContent || '');
         await until(page, loaded, undefined, 'the status', SHOW_LIMIT_MS);
         assert.match(await statusText(page), says);
         assert.equal(await isShown(page, '#terminal'), false, 'the terminal is hidden');
@@ -312,5 +366,3 @@ function pageCases(engine, { views = VIEWS, screenshot = process.env.TREVIKO_SCR
     });
   }
 }
-
-module.exports = { pageCases };

@@ -1,18 +1,25 @@
+// @ts-check
 // The page on phones, in narrow and zoomed windows, and with soft keyboards,
 // in headless Chromium: a whole session through every exercise, typed as
 // each device types, must show what the native program writes for the same
 // clock, with each line echoed where it was typed, in the view that opens
 // there; with a soft Backspace on the way, End input, and a new session.
 // The plain view must also fit the width, keep its text legible, and keep
-// the latest question and the answer field in view.
-'use strict';
+// the latest question and the answer field in view. A paste of lines into
+// the plain view answers as many questions.
+//
+// Devices, touch and the soft keyboards' input with no key events are
+// Chromium's: these tests reach its page through `page.native`.
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const { devices } = require('playwright-core');
-const { sharedBrowserAndServer, openPageIn, pasteInto, readRows, readPlainLines } = require('./harness.js');
-const { terminal } = require('./views.js');
-const { nativeOutput, everyExercise, rightAnswers, transcripts, plainLines } = require('./native_session.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { poll } from './engines/common.js';
+import { sharedBrowserAndServer, pageErrors, until } from './harness.js';
+import { terminal, plain, focused, pasteInto } from './views.js';
+import { nativeOutput, everyExercise, transcripts } from './native_session.js';
+
+/** @typedef {import('./engines/common.js').DrivenPage<import('playwright-core').Page>} Page */
+/** @typedef {import('./views.js').View} View */
 
 // The picture of the page on a phone, at a question of the sister exercise.
 const SCREENSHOT = process.env.TREVIKO_SCREENSHOT;
@@ -20,35 +27,34 @@ const DESK = { viewport: { width: 1000, height: 1100 } };
 // Each device or window, the view that must open there, and how text is
 // typed: keys, text inserted with no key event (a suggestion, dictation),
 // or an IME's composition committed (keyCode 229, as Android keyboards do).
+/** @type {{ name: string, open: import('./engines/common.js').OpenOptions, address?: string, view: View, input: 'keys' | 'insertText' | 'composition', screenshot?: boolean }[]} */
 const CASES = [
-  { name: 'iPhone 13', context: devices['iPhone 13'], view: 'plain', input: 'insertText', screenshot: true },
-  { name: 'Pixel 7', context: devices['Pixel 7'], view: 'plain', input: 'composition' },
-  { name: 'Pixel 7 held sideways', context: devices['Pixel 7 landscape'], view: 'plain', input: 'insertText' },
-  { name: 'a window 320 px wide', context: { viewport: { width: 320, height: 640 } }, view: 'plain', input: 'keys' },
-  {
-    name: 'a desk at 200% zoom',
-    context: { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 },
-    view: 'plain',
-    input: 'keys',
-  },
-  { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'insertText' },
-  { name: 'a desk, the terminal', context: DESK, hash: terminal.address, view: 'terminal', input: 'composition' },
+  { name: 'iPhone 13', open: { device: 'iPhone 13' }, view: plain, input: 'insertText', screenshot: true },
+  { name: 'Pixel 7', open: { device: 'Pixel 7' }, view: plain, input: 'composition' },
+  { name: 'Pixel 7 held sideways', open: { device: 'Pixel 7 landscape' }, view: plain, input: 'insertText' },
+  { name: 'a window 320 px wide', open: { viewport: { width: 320, height: 640 } }, view: plain, input: 'keys' },
+  { name: 'a desk at 200% zoom', open: { viewport: { width: 640, height: 360 }, zoom: 2 }, view: plain, input: 'keys' },
+  { name: 'a desk, the terminal', open: DESK, address: terminal.address, view: terminal, input: 'insertText' },
+  { name: 'a desk, the terminal', open: DESK, address: terminal.address, view: terminal, input: 'composition' },
 ];
 
 const LINES = everyExercise();
 const { waiting, ended } = transcripts(LINES);
-const EXPECTED = {
-  plain: (chunks) => plainLines(chunks),
-  terminal: (chunks) => terminal.shows(chunks),
-};
-const READ = { plain: readPlainLines, terminal: readRows };
 
-async function typeText(page, cdp, input, text) {
+/**
+ * Text typed as the case's device types it.
+ * @param {Page} page
+ * @param {View} view
+ * @param {'keys' | 'insertText' | 'composition'} input
+ * @param {string} text
+ * @param {import('playwright-core').CDPSession} cdp
+ */
+async function typeText(page, view, input, text, cdp) {
   if (text === '') return;
   if (input === 'keys') {
-    await page.keyboard.type(text);
+    await page.type(view.input, text);
   } else if (input === 'insertText') {
-    await page.keyboard.insertText(text);
+    await page.native.keyboard.insertText(text);
   } else {
     const half = text.slice(0, Math.ceil(text.length / 2));
     await cdp.send('Input.imeSetComposition', { text: half, selectionStart: half.length, selectionEnd: half.length });
@@ -58,16 +64,21 @@ async function typeText(page, cdp, input, text) {
 }
 
 // A soft keyboard's Backspace: an erasure with no key event.
-const softBackspace = (page) => page.evaluate(() => document.execCommand('delete'));
+const softBackspace = (/** @type {Page} */ page) => page.evaluate(() => document.execCommand('delete'));
 
-// Where the plain view's text and its answer field are on the screen.
+/**
+ * Where the plain view's text and its answer field are on the screen.
+ * @typedef {{ sideways: number, left: number, right: number, width: number, height: number, latest: { top: number, bottom: number }, field: { top: number, bottom: number }, textPx: number, fieldPx: number }} Layout
+ * @returns {Layout | null}
+ */
 function plainLayout() {
-  const log = document.getElementById('plain-log');
-  const field = document.getElementById('answer');
+  const log = /** @type {HTMLElement} */ (document.getElementById('plain-log'));
+  const field = /** @type {HTMLElement} */ (document.getElementById('answer'));
   const range = document.createRange();
   range.selectNodeContents(log);
   const rects = [...range.getClientRects()].filter((rect) => rect.width > 0);
-  if (rects.length === 0) return null;
+  const last = rects.at(-1);
+  if (!last) return null;
   const fieldBox = field.getBoundingClientRect();
   return {
     sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
@@ -75,22 +86,23 @@ function plainLayout() {
     right: Math.max(...rects.map((rect) => rect.right)),
     width: document.documentElement.clientWidth,
     height: innerHeight,
-    latest: { top: rects.at(-1).top, bottom: rects.at(-1).bottom },
+    latest: { top: last.top, bottom: last.bottom },
     field: { top: fieldBox.top, bottom: fieldBox.bottom },
     textPx: parseFloat(getComputedStyle(log).fontSize),
     fieldPx: parseFloat(getComputedStyle(field).fontSize),
   };
 }
 
+/** @param {Layout | null} layout */
 function layoutFaults(layout) {
   if (!layout) return ['no text'];
   const faults = [];
   if (layout.sideways > 0) faults.push(`the page scrolls sideways by ${layout.sideways} px`);
   if (layout.left < 0 || layout.right > layout.width) faults.push(`text from ${layout.left} to ${layout.right} px`);
-  for (const [what, box] of [
+  for (const [what, box] of /** @type {const} */ ([
     ['the latest line', layout.latest],
     ['the answer field', layout.field],
-  ]) {
+  ])) {
     if (box.top < 0 || box.bottom > layout.height)
       faults.push(`${what} at ${box.top}-${box.bottom} px of ${layout.height}`);
   }
@@ -99,68 +111,65 @@ function layoutFaults(layout) {
   return faults;
 }
 
-// Waits for the view to show these lines and, in the plain view, to have
-// them laid out as they should be.
+/**
+ * Waits for the view to show these lines and, in the plain view, to have
+ * them laid out as they should be.
+ * @param {Page} page
+ * @param {View} view
+ * @param {string[]} expected
+ * @param {string} label
+ */
 async function expectView(page, view, expected, label) {
-  const deadline = Date.now() + 10000;
-  let shown;
-  let faults;
-  do {
-    shown = await READ[view](page);
-    faults = view === 'plain' ? layoutFaults(await page.evaluate(plainLayout)) : [];
-    if (JSON.stringify(shown) === JSON.stringify(expected) && faults.length === 0) return;
-    await page.waitForTimeout(20);
-  } while (Date.now() < deadline);
-  assert.deepEqual(shown, expected, label);
-  assert.deepEqual(faults, [], `${label}: the layout`);
-}
-
-const focusedId = (page) =>
-  page.evaluate(() =>
-    document.activeElement?.classList.contains('xterm-helper-textarea') ? 'terminal' : document.activeElement?.id,
+  const wanted = JSON.stringify(expected);
+  const { value } = await poll(
+    async () => ({
+      shown: await view.read(page),
+      faults: view === plain ? layoutFaults(await page.evaluate(plainLayout)) : [],
+    }),
+    ({ shown, faults }) => JSON.stringify(shown) === wanted && faults.length === 0,
   );
-const ANSWER_FIELD = { plain: 'answer', terminal: 'terminal' };
+  assert.deepEqual(value.shown, expected, label);
+  assert.deepEqual(value.faults, [], `${label}: the layout`);
+}
 
 const shared = sharedBrowserAndServer(test);
 
-for (const { name, context: options, hash = '', view, input, screenshot } of CASES) {
-  test(`${name}: the ${view} view, typed as ${input}`, async () => {
-    const { context, page, requests, errors } = await openPageIn(
-      shared.browser,
-      `${shared.server.base}index.html${hash}`,
-      options,
-    );
+for (const { name, open, address = '', view, input, screenshot } of CASES) {
+  test(`${name}: the ${view.name} view, typed as ${input}`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${address}`, open);
     try {
-      const cdp = await context.newCDPSession(page);
-      const expected = EXPECTED[view];
-      await expectView(page, view, expected(waiting[0]), 'the menu');
-      assert.equal(await focusedId(page), ANSWER_FIELD[view], 'the focus starts in the answer field');
+      const cdp = await page.native.context().newCDPSession(page.native);
+      await expectView(page, view, view.shows(waiting[0]), 'the menu');
+      assert.equal((await focused(page))?.id, view.focus, 'the focus starts in the answer field');
 
       for (const [index, line] of LINES.entries()) {
-        await typeText(page, cdp, input, line);
+        await typeText(page, view, input, line, cdp);
         if (index % 3 === 1) {
-          await typeText(page, cdp, input, 'q');
+          await typeText(page, view, input, 'q', cdp);
           await softBackspace(page);
         }
-        await page.keyboard.press('Enter');
-        await expectView(page, view, expected(waiting[index + 1]), `after ${JSON.stringify(line)}`);
-        if (screenshot && SCREENSHOT && line === '3' && index > 0) await page.screenshot({ path: SCREENSHOT });
+        await page.press(view.input, 'Enter');
+        await expectView(page, view, view.shows(waiting[index + 1]), `after ${JSON.stringify(line)}`);
+        if (screenshot && SCREENSHOT && line === '3' && index > 0) await page.screenshot(SCREENSHOT);
       }
 
-      const press = async (selector) => (options.hasTouch ? page.tap(selector) : page.click(selector));
-      if (view === 'plain') await press('#end-input');
-      else await page.keyboard.press('Control+d');
-      await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
-      await expectView(page, view, expected(ended), 'the end of input');
+      // A finger taps where a mouse clicks.
+      const touch = await page.evaluate(() => navigator.maxTouchPoints > 0);
+      const tap = (/** @type {string} */ selector) => (touch ? page.native.tap(selector) : page.click(selector));
+      if (view === plain) await tap('#end-input');
+      else await view.endInput(page);
+      await until(page, () => /ended/.test(document.getElementById('status')?.textContent || ''), undefined, 'the end');
+      await expectView(page, view, view.shows(ended), 'the end of input');
 
-      await press('#restart');
-      await expectView(page, view, expected(waiting[0]), 'a new session');
-      assert.equal(await focusedId(page), ANSWER_FIELD[view], 'the focus back in the answer field');
-      assert.deepEqual(errors, [], 'errors in the page');
+      await tap('#restart');
+      await expectView(page, view, view.shows(waiting[0]), 'a new session');
+      assert.equal((await focused(page))?.id, view.focus, 'the focus back in the answer field');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+      const requests = await page.requests();
       const loaded = requests.map((url) => url.slice(shared.server.base.length));
       assert.equal(
         loaded.some((file) => file.startsWith('xterm')),
-        view === 'terminal',
+        view === terminal,
         `xterm.js's files loaded: ${loaded}`,
       );
       assert.deepEqual(
@@ -169,53 +178,26 @@ for (const { name, context: options, hash = '', view, input, screenshot } of CAS
         'requests outside the site folder',
       );
     } finally {
-      await context.close();
+      await page.close();
     }
   });
 }
 
 // A paste into the plain view's field reaches the tutor as a terminal would
 // send it: the lines of a paste answer as many questions, a control
-// character is dropped, and a megabyte's answer is worked through while the
-// page goes on answering.
-test('a paste of lines, odd characters and a megabyte into the plain view', async () => {
-  const { context, page, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html#plain`, DESK);
+// character is dropped, and what follows the last line end stays in the
+// field. (A pasted megabyte is one of page_cases.js's, in every engine.)
+test('a paste of lines and odd characters into the plain view', async () => {
+  const page = await shared.browser.open(`${shared.server.base}index.html${plain.address}`, DESK);
   try {
-    const right = rightAnswers()[0];
-    const megabyte = `${right} `.repeat(Math.ceil((1 << 20) / (right.length + 1)));
-    const { waiting } = transcripts(['1', 'é\tx', megabyte]);
-    await expectView(page, 'plain', plainLines(waiting[0]), 'the menu');
-    const paste = (text) => pasteInto(page, '#answer', text);
-    await paste('1\r\n\u0007é\tx\nab');
+    await expectView(page, plain, plain.shows(transcripts([]).waiting[0]), 'the menu');
+    await pasteInto(page, plain.input, '1\r\n\u0007é\tx\nab');
     // A paste's lines are echoed together, before the output they bring.
     const menu = nativeOutput([], false);
     const pasted = [menu, '1\né\tx\n', nativeOutput(['1', 'é\tx'], false).subarray(menu.length)];
-    await expectView(page, 'plain', plainLines(pasted), 'two lines pasted, the bell dropped');
-    assert.equal(await page.inputValue('#answer'), 'ab', 'what follows the last line end stays in the field');
-    await page.fill('#answer', '');
-    const started = Date.now();
-    await paste(`${megabyte}\n`);
-    let slowest = 0;
-    let lines = [];
-    // The view keeps the end of a long session, as a terminal does: the
-    // feedback and all that follows the megabyte's line.
-    const expected = plainLines(['\n', waiting[3].at(-1)]).slice(1);
-    // How late the page answers is timed by a question that takes it no
-    // time, apart from reading its long lines.
-    while (JSON.stringify(lines.slice(-expected.length)) !== JSON.stringify(expected) && Date.now() - started < 30000) {
-      const asked = Date.now();
-      await page.evaluate(() => 0);
-      slowest = Math.max(slowest, Date.now() - asked);
-      lines = await readPlainLines(page);
-    }
-    lines = lines.slice(-expected.length);
-    assert.deepEqual(lines, expected, 'the feedback to a pasted megabyte');
-    assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
-    console.log(
-      `# plain view: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`,
-    );
-    assert.deepEqual(errors, [], 'errors in the page');
+    await expectView(page, plain, plain.shows(pasted, 'ab'), 'two lines pasted, the bell dropped, "ab" left');
+    assert.deepEqual(await pageErrors(page), [], 'errors in the page');
   } finally {
-    await context.close();
+    await page.close();
   }
 });

@@ -1,25 +1,47 @@
+// @ts-check
 // The page under random typing, in headless Chromium, in each view: keys,
 // pastes of up to a megabyte, pauses, sessions ended and begun again, and
-// reloads, from a seeded generator. The page must never throw, must answer
-// every Enter in time, and each run of the tutor must have written exactly
-// what the native program writes for the input that run read, with the same
-// frozen clock; at a terminal, that input must be what a terminal's cooked
-// mode makes of the keys.
+// reloads, as fast-check's model-based commands. The model is what the
+// person did; the page must never throw, must answer every Enter in time,
+// and each run of the tutor must have written exactly what the native
+// program writes for the input that run read, with the same frozen clock;
+// at a terminal, that input must be what a terminal's cooked mode makes of
+// the keys the model holds.
 //
-// TREVIKO_PROPERTY_STEPS sets how many keys and pastes each view gets,
-// TREVIKO_PROPERTY_SEED repeats a run; a failure names its seed.
-'use strict';
+// TREVIKO_PROPERTY_STEPS sets the most keys and pastes a run gets,
+// TREVIKO_PROPERTY_RUNS how many runs each view gets, and
+// TREVIKO_PROPERTY_SHRINK_MS how long the runs and the shrinking of a
+// failure may take (each try is a new page, typed again: slow) before the
+// smallest failure found is reported. TREVIKO_PROPERTY_SEED repeats a run; with
+// TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY (fast-check's path and
+// replayPath, which a failure names), its shrunk case.
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const crypto = require('node:crypto');
-const { required, runFrozen } = require('./frozen.js');
-const { sharedBrowserAndServer } = require('./harness.js');
-const { VIEWS, openRecordedPage, takeRuns } = require('./recorded_page.js');
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fc from 'fast-check';
+import { required, runFrozen } from './frozen.js';
+import { poll, sleep } from './engines/common.js';
+import { sharedBrowserAndServer, pageErrors } from './harness.js';
+import { recordedFiles, openRecordedPage, recorderReady, takeRuns } from './recorded_page.js';
+import { VIEWS } from './views.js';
+
+/** @typedef {import('./engines/common.js').DrivenPage<import('playwright-core').Page>} Page */
+/** @typedef {import('./views.js').View} View */
+/**
+ * What the person does: types text, presses a key (`enter` for an Enter,
+ * which the tutor must answer, as it must a paste with a line end),
+ * pastes, pauses, presses the restart button, or reloads the page.
+ * @typedef {{ text?: string, key?: string, enter?: boolean, paste?: string, pause?: number, button?: boolean, reload?: boolean }} Action
+ */
 
 const NATIVE = required('TREVIKO_NATIVE');
 const STEPS = Number(process.env.TREVIKO_PROPERTY_STEPS || 400);
+const RUNS = Number(process.env.TREVIKO_PROPERTY_RUNS || 2);
+const SHRINK_MS = Number(process.env.TREVIKO_PROPERTY_SHRINK_MS || 300000);
 const SEED = Number(process.env.TREVIKO_PROPERTY_SEED || crypto.randomInt(2 ** 31));
+const PATH = process.env.TREVIKO_PROPERTY_PATH;
+const REPLAY = process.env.TREVIKO_PROPERTY_REPLAY;
 // How long the tutor may take to answer an Enter; a megabyte takes a few
 // seconds at worst.
 const ANSWER_MS = 20000;
@@ -27,30 +49,6 @@ const ANSWER_MS = 20000;
 // the tutor has read it and waits this long for more.
 const QUIET_MS = 100;
 const MEGABYTE = 1 << 20;
-
-// A small seeded generator (mulberry32), so that a seed repeats a run.
-function generator(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
-  };
-  const below = (n) => Math.floor(next() * n);
-  const pick = (list) => list[below(list.length)];
-  // Weighted choice among [weight, value] pairs.
-  const weighed = (pairs) => {
-    let at = next() * pairs.reduce((sum, [weight]) => sum + weight, 0);
-    for (const [weight, value] of pairs) {
-      at -= weight;
-      if (at < 0) return value;
-    }
-    return pairs[pairs.length - 1][1];
-  };
-  return { next, below, pick, weighed };
-}
 
 const LETTERS = 'abcdefghijklmnopqrstuvwxyz';
 const COMBINING = ['\u0301', '\u0308', '\u0327', '\u20d7', '\ufe0f'];
@@ -60,65 +58,148 @@ const WIDE = ['世', '界', '한', '字', '\u{1f600}', '\u{20000}', 'ｗ'];
 const CONTROLS = 'ABCEGHIKXYZ';
 const OTHER_KEYS = ['ArrowLeft', 'ArrowUp', 'Home', 'End', 'Delete', 'Escape', 'F2', 'PageUp', 'Alt+KeyX'];
 
-// One character of pasted text: what a key gives, and line ends of each kind.
-function pastedCharacter(random, lineEnds) {
-  return random.weighed([
-    [60, () => random.pick(LETTERS)],
-    [15, () => ' '],
-    [3, () => '\t'],
-    [4, () => random.pick('1234567')],
-    [lineEnds, () => random.pick(['\r', '\n', '\r\n'])],
-    [1, () => random.pick(['\x7f', '\b', '\x15'])],
-    [0.2, () => '\x04'],
-    [1, () => String.fromCharCode(random.pick([...Array(32).keys()].filter((code) => code !== 0x1b)))],
-    [0.2, () => random.pick(['\u0085', '\u009b'])],
-    [2, () => random.pick(COMBINING)],
-    [2, () => random.pick(WIDE)],
+/**
+ * An arbitrary with its weight among others (fast-check takes whole
+ * numbers: tenths here).
+ * @template T
+ * @param {number} weight
+ * @param {fc.Arbitrary<T>} arbitrary
+ */
+const weighed = (weight, arbitrary) => ({ weight: Math.round(weight * 10), arbitrary });
+const letter = fc.constantFrom(...LETTERS);
+const digit = fc.constantFrom(...'1234567');
+
+/**
+ * One character of pasted text: what a key gives, and line ends of each
+ * kind with weight `lineEnds`.
+ * @param {number} lineEnds
+ * @returns {fc.Arbitrary<string>}
+ */
+function pastedCharacter(lineEnds) {
+  return fc.oneof(
+    weighed(60, letter),
+    weighed(15, fc.constant(' ')),
+    weighed(3, fc.constant('\t')),
+    weighed(4, digit),
+    ...(lineEnds > 0 ? [weighed(lineEnds, fc.constantFrom('\r', '\n', '\r\n'))] : []),
+    weighed(1, fc.constantFrom('\x7f', '\b', '\x15')),
+    weighed(0.2, fc.constant('\x04')),
+    weighed(
+      1,
+      fc
+        .integer({ min: 0, max: 31 })
+        .filter((code) => code !== 0x1b)
+        .map((code) => String.fromCharCode(code)),
+    ),
+    weighed(0.2, fc.constantFrom('\u0085', '\u009b')),
+    weighed(2, fc.constantFrom(...COMBINING)),
+    weighed(2, fc.constantFrom(...WIDE)),
     // Whole escape sequences, as keys send them (arrows, Delete, F1,
     // Alt with a letter): the page drops them.
-    [0.5, () => random.pick(['\x1b[A', '\x1b[3~', '\x1bOP', `\x1b${random.pick(LETTERS)}`])],
-  ])();
+    weighed(
+      0.5,
+      fc.oneof(
+        fc.constantFrom('\x1b[A', '\x1b[3~', '\x1bOP'),
+        letter.map((key) => `\x1b${key}`),
+      ),
+    ),
+  );
 }
 
-// A paste of random length, mostly short; one in twenty long, up to a
-// megabyte. Long ones are long lines: few line ends, or the tutor would
-// answer each of thousands of lines.
-function pastedText(random) {
-  const long = random.next() < 0.05;
-  const length = long ? Math.floor(65536 * (MEGABYTE / 65536) ** random.next()) : Math.ceil(4096 ** random.next());
-  const lineEnds = long ? 2000 / length : random.pick([0, 3, 10]);
-  const parts = [];
-  let size = 0;
-  while (size < length) {
-    const character = pastedCharacter(random, lineEnds);
-    parts.push(character);
-    size += character.length;
-  }
-  return parts.join('');
-}
+// Fractions as whole numbers of parts: fast-check's doubles crowd near 0.
+const FINE = 1 << 20;
+const fraction = fc.integer({ min: 0, max: FINE - 1 }).map((part) => part / FINE);
 
-// The next thing the person does. `enter` marks an Enter, which the tutor
-// must answer (as it must a paste with a line end).
-function nextAction(random) {
-  return random.weighed([
-    [30, () => ({ text: random.pick(LETTERS) })],
-    [8, () => ({ text: ' ' })],
-    [2, () => ({ key: 'Tab' })],
-    [3, () => ({ text: random.pick('1234567') })],
-    [10, () => ({ key: 'Enter', enter: true })],
-    [6, () => ({ key: 'Backspace' })],
-    [1.5, () => ({ key: 'Control+KeyU' })],
-    [1.5, () => ({ key: 'Control+KeyD' })],
-    [1.5, () => ({ key: `Control+Key${random.pick(CONTROLS)}` })],
-    [1, () => ({ key: random.pick(OTHER_KEYS) })],
-    [2, () => ({ text: random.pick(COMBINING) })],
-    [2, () => ({ text: random.pick(WIDE) })],
-    [8, () => ({ paste: pastedText(random) })],
-    [6, () => ({ pause: random.pick([1, 5, 20, 60, 200]) })],
-    [1, () => ({ button: true })],
-    [0.3, () => ({ reload: true })],
-  ])();
-}
+/**
+ * A length from `least` to `most`, as likely in each power of two.
+ * @param {number} least
+ * @param {number} most
+ */
+const lengthUpTo = (least, most) =>
+  fc.integer({ min: 0, max: FINE }).map((at) => Math.floor(least * (most / least) ** (at / FINE)));
+
+/**
+ * A paste: a piece of up to 64 characters, repeated to its length, and
+ * line ends put in at `breaks` (fractions of the length). Mostly short,
+ * with line ends in the piece or none; one in twenty long, up to a
+ * megabyte, a long line or a few: the tutor would answer each of
+ * thousands of lines. (The text of a megabyte as fast-check's values, one
+ * a character, would take longer to make than to type.)
+ */
+const pastedText = fc
+  .oneof(
+    weighed(
+      19,
+      fc.record({
+        piece: fc
+          .constantFrom(0, 3, 10)
+          .chain((lineEnds) => fc.array(pastedCharacter(lineEnds), { minLength: 1, maxLength: 64 })),
+        length: lengthUpTo(1, 4096),
+        breaks: fc.constant(/** @type {number[]} */ ([])),
+      }),
+    ),
+    weighed(
+      1,
+      fc.record({
+        piece: fc.array(pastedCharacter(0), { minLength: 1, maxLength: 64 }),
+        length: lengthUpTo(65536, MEGABYTE),
+        breaks: fc.array(fraction, { maxLength: 20 }),
+      }),
+    ),
+  )
+  .map(({ piece, length, breaks }) => {
+    const unit = piece.join('');
+    let text = unit.repeat(Math.ceil(length / unit.length)).slice(0, length);
+    for (const at of [...breaks].sort((a, b) => b - a)) {
+      const place = Math.floor(at * text.length);
+      text = `${text.slice(0, place)}\n${text.slice(place)}`;
+    }
+    return text;
+  });
+
+/** @type {fc.Arbitrary<Action>} */
+const action = fc.oneof(
+  weighed(
+    30,
+    letter.map((text) => ({ text })),
+  ),
+  weighed(8, fc.constant({ text: ' ' })),
+  weighed(2, fc.constant({ key: 'Tab' })),
+  weighed(
+    3,
+    digit.map((text) => ({ text })),
+  ),
+  weighed(10, fc.constant({ key: 'Enter', enter: true })),
+  weighed(6, fc.constant({ key: 'Backspace' })),
+  weighed(1.5, fc.constant({ key: 'Control+KeyU' })),
+  weighed(1.5, fc.constant({ key: 'Control+KeyD' })),
+  weighed(
+    1.5,
+    fc.constantFrom(...CONTROLS).map((control) => ({ key: `Control+Key${control}` })),
+  ),
+  weighed(
+    1,
+    fc.constantFrom(...OTHER_KEYS).map((key) => ({ key })),
+  ),
+  weighed(
+    2,
+    fc.constantFrom(...COMBINING).map((text) => ({ text })),
+  ),
+  weighed(
+    2,
+    fc.constantFrom(...WIDE).map((text) => ({ text })),
+  ),
+  weighed(
+    8,
+    pastedText.map((paste) => ({ paste })),
+  ),
+  weighed(
+    6,
+    fc.constantFrom(1, 5, 20, 60, 200).map((pause) => ({ pause })),
+  ),
+  weighed(1, fc.constant({ button: true })),
+  weighed(0.3, fc.constant({ reload: true })),
+);
 
 // What the person expects the tutor to read, as a terminal's cooked mode
 // gives it: the terminal's report for each action, then line editing. A
@@ -127,8 +208,10 @@ function nextAction(random) {
 // with its combining marks, Ctrl-U the whole line; escape sequences and
 // other controls are dropped.
 const END = Symbol('end of input');
+/** @type {{ [key: string]: string }} */
 const KEY_REPORTS = { Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b', 'Alt+KeyX': '\x1bx' };
 
+/** @param {Action} action */
 function report(action) {
   if (action.text !== undefined) return action.text;
   if (action.paste !== undefined) return action.paste.replace(/\r?\n/g, '\r'); // as the terminal pastes
@@ -138,13 +221,25 @@ function report(action) {
   return KEY_REPORTS[action.key] ?? '\x1b['; // other keys send escape sequences
 }
 
+/**
+ * Whether a character is a control character, C0 or C1.
+ * @param {string} character
+ */
+const isControl = (character) => {
+  const code = /** @type {number} */ (character.codePointAt(0));
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+};
+
+/** @param {Action[]} actions */
 function cookedInput(actions) {
+  /** @type {(string | typeof END)[]} */
   const sent = [];
+  /** @type {string[]} */
   let line = [];
   for (const action of actions) {
     const data = report(action);
     for (let i = 0; i < data.length;) {
-      const character = String.fromCodePoint(data.codePointAt(i));
+      const character = String.fromCodePoint(/** @type {number} */ (data.codePointAt(i)));
       i += character.length;
       if (character === '\x1b') {
         // An escape sequence: ESC [ up to a final byte, ESC O and one more,
@@ -169,15 +264,17 @@ function cookedInput(actions) {
         line = [];
       } else if (COMBINING.includes(character) && line.length > 0) {
         line[line.length - 1] += character;
-      } else if (character === '\t' || !/[\x00-\x1f\x7f-\x9f]/.test(character)) {
+      } else if (character === '\t' || !isControl(character)) {
         line.push(character);
       }
     }
   }
   const end = sent.indexOf(END);
-  return { bytes: Buffer.from(sent.slice(0, end < 0 ? sent.length : end).join('')), ended: end >= 0 };
+  const lines = /** @type {string[]} */ (sent.slice(0, end < 0 ? sent.length : end));
+  return { bytes: Buffer.from(lines.join('')), ended: end >= 0 };
 }
 
+/** @param {Action} action */
 function describe(action) {
   if (action.paste !== undefined) {
     const shown = JSON.stringify(action.paste.slice(0, 40));
@@ -187,10 +284,15 @@ function describe(action) {
 }
 
 // Where two outputs first differ, and a little of each from there.
+/**
+ * @param {Buffer} actual
+ * @param {Buffer} expected
+ */
 function firstDifference(actual, expected) {
   let at = 0;
   while (at < actual.length && at < expected.length && actual[at] === expected[at]) at += 1;
-  const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 80).toString());
+  const around = (/** @type {Buffer} */ bytes) =>
+    JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 80).toString());
   return (
     `they differ from byte ${at} (${actual.length} bytes against ${expected.length}):\n` +
     `  page:     ${around(actual)}\n  expected: ${around(expected)}`
@@ -204,6 +306,10 @@ function firstDifference(actual, expected) {
 // it ended, exactly what the native program writes for that input; when it
 // was cut off (by a reload, or by a new session that ended its input), what
 // the native program writes before it, the same input ended there.
+/**
+ * @param {import('./recorded_page.js').Run} run
+ * @param {{ actions: Action[], cooked: boolean, ended: boolean, label: string }} how
+ */
 function checkRun(run, { actions, cooked, ended, label }) {
   if (cooked) {
     const typed = cookedInput(actions);
@@ -222,8 +328,8 @@ function checkRun(run, { actions, cooked, ended, label }) {
   // Reads are cut at a byte count, so a run may end having read part of a
   // character, the rest of it unread.
   const text = new TextDecoder('utf-8', { fatal: true }).decode(run.read, { stream: true });
-  const control = /[\x00-\x08\x0b-\x1f\x7f-\x9f]/.exec(text);
-  assert.equal(control, null, `${label}: the tutor read a control character at ${control?.index}`);
+  const control = [...text].findIndex((character) => character !== '\t' && character !== '\n' && isControl(character));
+  assert.equal(control, -1, `${label}: the tutor read a control character at ${control}`);
   const result = runFrozen([NATIVE], run.read);
   if (result.error) throw result.error;
   assert.equal(result.status, 0, `${label}: the native program failed: ${result.stderr}`);
@@ -232,161 +338,274 @@ function checkRun(run, { actions, cooked, ended, label }) {
   if (ended) assert.equal(run.status, 0, `${label}: the run's exit status`);
 }
 
-const isEnded = (page) => page.evaluate(() => globalThis.trevikoRecord.ended === globalThis.trevikoRecord.began);
+/**
+ * What the person did so far: every action, and the step of the last
+ * reload; the runs the page recorded are checked against it.
+ * @typedef {{ actions: Action[], loadedAt: number }} Model
+ */
 
-const shared = sharedBrowserAndServer(test);
+/**
+ * The page, as a run of commands drives it: does an action and checks
+ * what the tutor did.
+ */
+class Typist {
+  /**
+   * @param {Page} page
+   * @param {View} view
+   */
+  constructor(page, view) {
+    this.page = page;
+    this.view = view;
+    this.counts = { runs: 0, cut: 0, enters: 0, pastes: 0, pasted: 0, longest: 0, reloads: 0, refocused: 0 };
+    this.slowest = 0;
+    // Only Tab, which at some moments moves on to the page's controls, may
+    // take the focus away from the view's input.
+    this.tabbed = false;
+    /** @type {string[]} */
+    this.errors = [];
+  }
 
-for (const view of Object.keys(VIEWS)) {
-  test(`the ${view} view under ${STEPS} random keys and pastes`, async () => {
-    const driver = VIEWS[view];
-    const random = generator(SEED);
-    const opened = await openRecordedPage(shared.browser, shared.server.base, view);
-    const counts = { runs: 0, cut: 0, enters: 0, pastes: 0, pasted: 0, longest: 0, reloads: 0, refocused: 0 };
-    let slowest = 0;
-    const actions = [];
-    let step = -1;
-    let action = null;
-    let loadedAt = -1; // the step of the last reload
+  /**
+   * The actions a run got: those after the one that started it, up to the
+   * one given.
+   * @param {Model} model
+   * @param {import('./recorded_page.js').Run} run
+   * @param {number} last
+   */
+  actionsOf(model, run, last) {
+    return model.actions.slice((run.startedAt ?? model.loadedAt) + 1, last + 1);
+  }
 
-    // The actions a run got: those after the one that started it, up to
-    // the one given.
-    const actionsOf = (run, last) => actions.slice((run.startedAt ?? loadedAt) + 1, last + 1);
+  /** @param {Model} model */
+  async checkEndedRuns(model) {
+    for (const run of await takeRuns(this.page)) {
+      this.counts.runs += 1;
+      checkRun(run, {
+        actions: this.actionsOf(model, run, model.actions.length - 1),
+        cooked: this.view.cooked,
+        ended: !run.replaced,
+        label: `run ${this.counts.runs}`,
+      });
+    }
+  }
 
-    async function checkEndedRuns() {
-      for (const run of await takeRuns(opened.page)) {
-        counts.runs += 1;
+  /**
+   * The view's input has the focus, or gets it within waitMs (after a
+   * load); if Tab took it away, the person clicks back into the view.
+   * @param {number} waitMs
+   */
+  async expectFocus(waitMs) {
+    const { met } = await poll(
+      () => this.page.evaluate((input) => document.activeElement === document.querySelector(input), this.view.input),
+      Boolean,
+      { limitMs: waitMs, intervalMs: 10 },
+    );
+    if (met) return;
+    assert.ok(this.tabbed, `the focus left ${this.view.input}, not by Tab`);
+    await this.page.evaluate(
+      (input) => /** @type {HTMLElement} */ (document.querySelector(input)).focus(),
+      this.view.input,
+    );
+    this.counts.refocused += 1;
+  }
+
+  /** The record's counts. */
+  record() {
+    return this.page.evaluate(() => {
+      const { began, ended, written, readsBegun, waitingSince } = /** @type {any} */ (globalThis).trevikoRecord;
+      return { began, ended, written, readsBegun, waitingSince };
+    });
+  }
+
+  /**
+   * Does the next action, and waits for the tutor's answer to it when it
+   * must answer.
+   * @param {Model} model
+   * @param {Action} next
+   */
+  async perform(model, next) {
+    await this.expectFocus(0);
+    this.tabbed = false;
+    model.actions.push(next);
+    const step = model.actions.length - 1;
+    const { page, view } = this;
+    await page.evaluate((current) => {
+      /** @type {any} */ (globalThis).trevikoRecord.step = current;
+    }, step);
+    const before = await this.record();
+    if (next.text !== undefined) await page.type(view.input, next.text);
+    else if (next.key !== undefined) await view.press(page, next.key);
+    else if (next.paste !== undefined) {
+      await view.paste(page, next.paste);
+      this.counts.pastes += 1;
+      this.counts.pasted += next.paste.length;
+      this.counts.longest = Math.max(this.counts.longest, next.paste.length);
+    } else if (next.pause !== undefined) await sleep(next.pause);
+    else if (next.button) {
+      const shown = await page.evaluate(() => {
+        const button = document.getElementById('restart');
+        return Boolean(button && !button.hidden && button.getClientRects().length > 0);
+      });
+      if (shown) await page.click('#restart');
+    } else if (next.reload) {
+      await this.checkEndedRuns(model);
+      for (const run of await takeRuns(page, true)) {
+        this.counts.cut += 1;
         checkRun(run, {
-          actions: actionsOf(run, step),
-          cooked: driver.cooked,
-          ended: !run.replaced,
-          label: `run ${counts.runs}`,
+          actions: this.actionsOf(model, run, step - 1),
+          cooked: view.cooked,
+          ended: false,
+          label: `the run cut off by reload ${this.counts.reloads + 1}`,
         });
       }
+      this.errors.push(...(await pageErrors(page)));
+      // A reload is Chromium's own: its page, reached through `native`.
+      await page.native.reload();
+      await recorderReady(page);
+      await this.expectFocus(10000);
+      model.loadedAt = step;
+      this.counts.reloads += 1;
     }
+    if (next.key === 'Tab') this.tabbed = true;
+    if (next.enter || (next.paste !== undefined && /[\r\n]/.test(next.paste))) await this.expectAnswer(model, before);
+  }
 
-    // The view's input has the focus, or gets it within a limit (after a
-    // load). Only Tab, which at some moments moves on to the page's
-    // controls, may take it away; then the person clicks back into the view.
-    let tabbed = false;
-    async function expectFocus(waitMs) {
-      const page = opened.page;
-      const focused = () =>
-        page.evaluate((input) => document.activeElement === document.querySelector(input), driver.input);
-      const deadline = Date.now() + waitMs;
-      while (!(await focused()) && Date.now() < deadline) await page.waitForTimeout(10);
-      if (await focused()) return;
-      assert.ok(tabbed, `the focus left ${driver.input}, not by Tab`);
-      await page.focus(driver.input);
-      counts.refocused += 1;
-    }
-
-    // Does the next action; returns the counts of the record from before it.
-    async function perform(next) {
-      await expectFocus(0);
-      tabbed = false;
-      action = next;
-      actions.push(action);
-      step += 1;
-      const page = opened.page;
-      const before = await page.evaluate((current) => {
-        globalThis.trevikoRecord.step = current;
-        return { ...globalThis.trevikoRecord, runs: null, latest: null };
-      }, step);
-      if (action.text !== undefined) await driver.text(page, action.text);
-      else if (action.key !== undefined) await driver.key(page, action.key);
-      else if (action.paste !== undefined) {
-        await driver.paste(page, action.paste);
-        counts.pastes += 1;
-        counts.pasted += action.paste.length;
-        counts.longest = Math.max(counts.longest, action.paste.length);
-      } else if (action.pause !== undefined) await page.waitForTimeout(action.pause);
-      else if (action.button) {
-        if (await page.isVisible('#restart')) await page.click('#restart');
-      } else if (action.reload) {
-        await checkEndedRuns();
-        for (const run of await takeRuns(page, true)) {
-          counts.cut += 1;
-          checkRun(run, {
-            actions: actionsOf(run, step - 1),
-            cooked: driver.cooked,
-            ended: false,
-            label: `the run cut off by reload ${counts.reloads + 1}`,
-          });
-        }
-        await page.reload();
-        await page.waitForFunction(() => globalThis.trevikoRecord);
-        await expectFocus(10000);
-        loadedAt = step;
-        counts.reloads += 1;
-      }
-      if (action.key === 'Tab') tabbed = true;
-      return before;
-    }
-
-    // After an Enter: the tutor answers, or a new session starts, or the
-    // session ends, or the tutor has read on and waits for more.
-    async function expectAnswer(before) {
-      counts.enters += 1;
-      const started = Date.now();
-      const answered = await opened.page
-        .waitForFunction(
+  /**
+   * After an Enter: the tutor answers, or a new session starts, or the
+   * session ends, or the tutor has read on and waits for more.
+   * @param {Model} model
+   * @param {any} before the record's counts from before the action
+   */
+  async expectAnswer(model, before) {
+    this.counts.enters += 1;
+    const started = Date.now();
+    const { met, value } = await poll(
+      () =>
+        this.page.evaluate(
           ([earlier, quiet]) => {
-            const now = globalThis.trevikoRecord;
-            return (
+            const now = /** @type {any} */ (globalThis).trevikoRecord;
+            const answered =
               now.written > earlier.written ||
               now.ended === now.began ||
               (now.readsBegun > earlier.readsBegun &&
                 now.waitingSince !== null &&
-                performance.now() - now.waitingSince > quiet)
-            );
+                performance.now() - now.waitingSince > quiet);
+            return { answered, written: now.written, began: now.began, ended: now.ended, readsBegun: now.readsBegun };
           },
           [before, QUIET_MS],
-          { timeout: ANSWER_MS, polling: 10 },
-        )
-        .then(
-          () => true,
-          () => false,
-        );
-      if (!answered) {
-        const now = await opened.page.evaluate(() => ({ ...globalThis.trevikoRecord, runs: null, latest: null }));
-        assert.fail(
-          `no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(now)}`,
-        );
-      }
-      slowest = Math.max(slowest, Date.now() - started);
-      await checkEndedRuns();
-    }
+        ),
+      (now) => now.answered,
+      { limitMs: ANSWER_MS, intervalMs: 10 },
+    );
+    assert.ok(
+      met,
+      `no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(value)}`,
+    );
+    this.slowest = Math.max(this.slowest, Date.now() - started);
+    await this.checkEndedRuns(model);
+  }
 
-    try {
-      await expectFocus(10000);
-      while (step + 1 < STEPS) {
-        const next = nextAction(random);
-        const before = await perform(next);
-        if (next.enter || (next.paste !== undefined && /[\r\n]/.test(next.paste))) await expectAnswer(before);
-      }
-      // The last session ends at Ctrl-U and Ctrl-D, once the tutor has
-      // read what came before.
-      for (let tries = 0; !(await isEnded(opened.page)); tries += 1) {
-        assert.ok(tries < 50, 'the session ends');
-        await perform({ key: 'Control+KeyU' });
-        await perform({ key: 'Control+KeyD' });
-        await opened.page.waitForTimeout(20);
-      }
-      await checkEndedRuns();
-      assert.deepEqual(opened.errors, [], 'errors in the page');
-      assert.ok(counts.runs > 0, 'at least one run ended');
-      console.log(
-        `${view}: seed ${SEED}, ${step + 1} steps: ${counts.runs} runs ended and checked, ${counts.cut} cut off by ` +
-          `${counts.reloads} reloads; the focus brought back ${counts.refocused} times after a Tab; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${slowest} ms; ` +
-          `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
+  /**
+   * The last session ends at Ctrl-U and Ctrl-D, once the tutor has read
+   * what came before; then every run is checked, and the page's errors.
+   * @param {Model} model
+   */
+  async finish(model) {
+    const isEnded = () =>
+      this.page.evaluate(
+        () =>
+          /** @type {any} */ (globalThis).trevikoRecord.ended === /** @type {any} */ (globalThis).trevikoRecord.began,
       );
+    for (let tries = 0; !(await isEnded()); tries += 1) {
+      assert.ok(tries < 50, 'the session ends');
+      await this.perform(model, { key: 'Control+KeyU' });
+      await this.perform(model, { key: 'Control+KeyD' });
+      await sleep(20);
+    }
+    await this.checkEndedRuns(model);
+    this.errors.push(...(await pageErrors(this.page)));
+    assert.deepEqual(this.errors, [], 'errors in the page');
+    assert.ok(this.counts.runs > 0, 'at least one run ended');
+  }
+}
+
+/**
+ * One action as a command of fast-check's model-based runs.
+ * @implements {fc.AsyncCommand<Model, Typist>}
+ */
+class Act {
+  /** @param {Action} chosen */
+  constructor(chosen) {
+    this.action = chosen;
+  }
+
+  check() {
+    return true;
+  }
+
+  /**
+   * @param {Model} model
+   * @param {Typist} typist
+   */
+  async run(model, typist) {
+    await typist.perform(model, this.action);
+  }
+
+  toString() {
+    return describe(this.action);
+  }
+}
+
+const shared = sharedBrowserAndServer(test, { files: recordedFiles(true) });
+
+for (const view of VIEWS) {
+  test(`the ${view.name} view under runs of up to ${STEPS} random keys and pastes`, async () => {
+    // Unbiased: fast-check leans its first runs to small values (a paste of
+    // one letter, a few steps), and a browser affords only a few runs.
+    const commands = fc.noBias(
+      fc.commands([action.map((chosen) => new Act(chosen))], { maxCommands: STEPS, size: 'max', replayPath: REPLAY }),
+    );
+    let tries = 0;
+    const property = fc.asyncProperty(commands, async (acts) => {
+      tries += 1;
+      const page = /** @type {Page} */ (await openRecordedPage(shared.browser, shared.server.base, view));
+      const typist = new Typist(page, view);
+      /** @type {Model} */
+      const model = { actions: [], loadedAt: -1 };
+      try {
+        await typist.expectFocus(10000);
+        await fc.asyncModelRun(() => ({ model, real: typist }), acts);
+        await typist.finish(model);
+        const { counts } = typist;
+        console.log(
+          `${view.name}, seed ${SEED}, try ${tries}: ${model.actions.length} steps: ${counts.runs} runs ended and checked, ` +
+            `${counts.cut} cut off by ${counts.reloads} reloads; the focus brought back ${counts.refocused} times ` +
+            `after a Tab; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${typist.slowest} ms; ` +
+            `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
+        );
+      } catch (error) {
+        const last = model.actions.at(-1);
+        if (error instanceof Error)
+          error.message = `step ${model.actions.length - 1}${last ? ` (${describe(last)})` : ''}: ${error.message}`;
+        throw error;
+      } finally {
+        await page.close();
+      }
+    });
+    try {
+      await fc.assert(property, {
+        seed: SEED,
+        path: PATH,
+        numRuns: RUNS,
+        plugins: [fc.interruptAfterTimeLimit(SHRINK_MS)],
+      });
     } catch (error) {
-      error.message =
-        `seed ${SEED} (TREVIKO_PROPERTY_SEED=${SEED} repeats it), ${view} view, step ${step}` +
-        `${action ? ` (${describe(action)})` : ''}: ${error.message}`;
+      if (error instanceof Error)
+        error.message =
+          `the ${view.name} view, seed ${SEED} (TREVIKO_PROPERTY_SEED=${SEED} repeats it; with fast-check's path ` +
+          `and replayPath below as TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY, the shrunk case): ${error.message}` +
+          (error.cause instanceof Error ? `\nthe failure: ${error.cause.message}` : '');
       throw error;
-    } finally {
-      await opened.context.close();
     }
   });
 }

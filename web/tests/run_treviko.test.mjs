@@ -1,3 +1,4 @@
+// @ts-check
 // runTreviko, the function a page calls, driven in this process the way a
 // page drives it, against the native program's transcript of the same input.
 
@@ -6,14 +7,16 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 
-const require = createRequire(import.meta.url);
-const { required, FROZEN_MS, runFrozen } = require('./frozen.js');
+import { required, FROZEN_MS, runFrozen } from './frozen.js';
 
-const { runTreviko } = require(path.join(required('TREVIKO_SITE'), 'treviko.js'));
+// emscripten's output is a CommonJS script, as the npm package and the
+// console run it.
+const { runTreviko } = createRequire(import.meta.url)(path.join(required('TREVIKO_SITE'), 'treviko.js'));
 
 // The module here sees the clock the native program sees under libfaketime.
 Date.now = () => FROZEN_MS;
 
+/** @param {string} input */
 function nativeRun(input) {
   const result = runFrozen([required('TREVIKO_NATIVE')], input);
   return { output: result.stdout, status: result.status };
@@ -23,20 +26,28 @@ function nativeRun(input) {
 // every write as it came; also records the output so far at each read.
 // With listen, also keeps each drawing it hears of and how much had been
 // written by then.
+/**
+ * @param {Uint8Array[]} chunks
+ * @param {{ listen?: boolean }} [options]
+ */
 async function pageRun(chunks, { listen = false } = {}) {
+  /** @type {Uint8Array[]} */
   const writes = [];
+  /** @type {string[]} */
   const outputAtReads = [];
+  /** @type {{ notation: string, at: number, size: number }[]} */
   const drawings = [];
   let written = 0;
   let next = 0;
-  const drawing = (notation, size) => drawings.push({ notation, at: written, size });
+  const drawing = (/** @type {string} */ notation, /** @type {number} */ size) =>
+    drawings.push({ notation, at: written, size });
   const status = await runTreviko({
     ...(listen ? { drawing } : {}),
     read: async () => {
       outputAtReads.push(Buffer.concat(writes).toString('latin1'));
       return next < chunks.length ? chunks[next++] : new Uint8Array(0);
     },
-    write: (bytes) => {
+    write: (/** @type {Uint8Array} */ bytes) => {
       writes.push(bytes);
       written += bytes.length;
       return true;
@@ -47,7 +58,7 @@ async function pageRun(chunks, { listen = false } = {}) {
 
 const SESSION = '1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n';
 const LONG = `1\n${'a '.repeat(100000)}\n\n7\n`;
-const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
+const bytes = (/** @type {string} */ text) => new Uint8Array(Buffer.from(text, 'latin1'));
 
 // Chunks of input as a page might hand them out; an empty one ends the input.
 const CHUNKINGS = [
@@ -71,18 +82,18 @@ test('the same transcript as the native program, however the input comes', async
 });
 
 test('each read comes after the prompt it answers has been written', async () => {
-  const lines = SESSION.match(/[^\n]*\n/g);
+  const lines = SESSION.match(/[^\n]*\n/g) || [];
   const page = await pageRun(lines.map(bytes));
   // One read per line, the last of them the 7 that quits.
   assert.equal(page.outputAtReads.length, lines.length);
   for (const output of page.outputAtReads) {
-    assert.ok(/(Please make your choice \(1-7\):  |which node\(s\)\?\n)$/.test(output), output.slice(-200));
+    assert.ok(/(Please make your choice \(1-7\): {2}|which node\(s\)\?\n)$/.test(output), output.slice(-200));
   }
 });
 
 // A drawing's names of nodes, whether drawn or in brackets: the letters
 // with their p, without branches or brackets.
-const nodeNames = (text) =>
+const nodeNames = (/** @type {string} */ text) =>
   text
     .replace(/[[\]/\\|]/g, ' ')
     .split(/\s+/)
@@ -125,11 +136,12 @@ test('an output that cannot be written ends the run with status 1', async () => 
 });
 
 test('without WebAssembly the promise rejects with an Error', async () => {
-  const { WebAssembly } = globalThis;
-  delete globalThis.WebAssembly;
+  const scope = /** @type {any} */ (globalThis);
+  const { WebAssembly } = scope;
+  delete scope.WebAssembly;
   try {
     await assert.rejects(runTreviko({ read: async () => new Uint8Array(0), write: () => true }), Error);
   } finally {
-    globalThis.WebAssembly = WebAssembly;
+    scope.WebAssembly = WebAssembly;
   }
 });

@@ -3,9 +3,9 @@
 // a newline that also returns the carriage, and the few cursor and erase
 // sequences the line discipline writes. Rows come back as the page's rows
 // read: trailing spaces trimmed, a wide character in one string.
-'use strict';
+import lineDiscipline from '../page/line_discipline.js';
 
-const { columnsOf } = require('../page/line_discipline.js');
+const { columnsOf } = lineDiscipline;
 
 function createScreen(cols) {
   const rows = [[]];
@@ -97,4 +97,4 @@ function render(chunks, cols, height) {
   return screen.view(height);
 }
 
-module.exports = { createScreen, render };
+export { createScreen, render };

@@ -1,32 +1,51 @@
+// @ts-check
 // The page's session without a browser, over a stand-in for runTreviko:
 // what the transcript holds when a drawing or a character is cut between
 // writes, the pace of reads, and a new session while one is still waiting.
-'use strict';
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import sessionModule from '../page/session.js';
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const { createSessions, END_OF_INPUT } = require('../page/session.js');
+const { createSessions, END_OF_INPUT } = sessionModule;
+
+/**
+ * A transcript entry as the tests see it: what kind of text (the tutor's
+ * 'text', a 'drawing' with its bracket notation, a 'typed' line) and the
+ * text itself.
+ * @typedef {{ kind: string, text: string, notation?: string }} Entry
+ */
+/**
+ * The stand-in's side of runTreviko's io, as these tests use it.
+ * @typedef {{ write(bytes: Uint8Array): boolean, read(): Promise<Uint8Array>, drawing(notation: string, size: number): void }} TutorIo
+ */
 
 const encoder = new TextEncoder();
-const bytes = (text) => encoder.encode(text);
-const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
+const bytes = (/** @type {string} */ text) => encoder.encode(text);
+const tick = () => new Promise((resolve) => setTimeout(() => resolve(undefined), 0));
 
 // A session whose tutor is `script(io)`, shown in a view that records what
 // it is given and settles each drawing when told to.
+/** @param {(io: TutorIo) => Promise<number>} script */
 function setUp(script) {
+  /** @type {unknown[]} */
   const ended = [];
-  const sessions = createSessions(script, { onEnded: (error) => ended.push(error) });
+  const sessions = createSessions(script, { onEnded: (/** @type {unknown} */ error) => ended.push(error) });
   const view = {
+    /** @type {Entry[][]} */
     shown: [],
+    /** @type {Entry[]} */
     drawn: [],
+    /** @type {(() => void)[]} */
     pending: [],
+    /** @param {Entry[]} entries */
     show(entries) {
       this.shown.push(entries);
       return Promise.resolve();
     },
+    /** @param {Entry} entry */
     output(entry) {
       this.drawn.push(entry);
-      return new Promise((resolve) => this.pending.push(resolve));
+      return new Promise((resolve) => this.pending.push(() => resolve(undefined)));
     },
     settle() {
       for (const resolve of this.pending.splice(0)) resolve();
@@ -36,7 +55,7 @@ function setUp(script) {
   return { sessions, view, ended };
 }
 
-const summary = (entries) =>
+const summary = (/** @type {Entry[]} */ entries) =>
   entries.map(({ kind, text, notation }) => (notation ? [kind, text, notation] : [kind, text]));
 
 test('a drawing cut between writes is one entry, and a cut character belongs to the later entry', async () => {
@@ -62,6 +81,7 @@ test('a drawing cut between writes is one entry, and a cut character belongs to 
 });
 
 test('a read waits until the view has drawn, and takes at most 4 KiB', async () => {
+  /** @type {number[]} */
   const reads = [];
   const { sessions, view } = setUp(async (io) => {
     io.write(bytes('? '));
@@ -87,7 +107,7 @@ test('a read waits until the view has drawn, and takes at most 4 KiB', async () 
   // never handed its own echo.
   sessions.showIn(view, '');
   assert.deepEqual(
-    summary(view.shown.at(-1)).map(([kind]) => kind),
+    summary(view.shown.at(-1) || []).map(([kind]) => kind),
     ['text', 'typed', 'text', 'text'],
   );
   assert.ok(view.drawn.every((entry) => entry.kind !== 'typed'));
@@ -98,6 +118,7 @@ test('a read waits until the view has drawn, and takes at most 4 KiB', async () 
 });
 
 test('a new session ends the one still waiting, and shows a fresh transcript', async () => {
+  /** @type {(boolean | number)[][]} */
   const writes = [[], []];
   let runs = 0;
   const { sessions, view, ended } = setUp(async (io) => {

@@ -1,28 +1,34 @@
+// @ts-check
 // WebKit: Debian's WebKitWebDriver driving MiniBrowser (WebKitGTK), on a
-// display of its own from xvfb-run, spoken to as plain W3C WebDriver (JSON
-// over HTTP) with Node's fetch.
+// display of its own from xvfb-run, spoken to as W3C WebDriver (classic:
+// the driver has no BiDi) through npm's `webdriver` client.
 //
 // xvfb-run, Xvfb, the driver, MiniBrowser and its web processes share one
 // process group, which close() (or, failing that, the end of this process)
 // takes down. The driver is stopped first so that xvfb-run can stop Xvfb
 // and remove its files; what is left is then killed.
-'use strict';
 
-const { spawn } = require('node:child_process');
-const fs = require('node:fs');
-const net = require('node:net');
-const path = require('node:path');
-const { STEP_LIMIT_MS, findProgram, cannotStart } = require('./common.js');
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { STEP_LIMIT_MS, findProgram, cannotStart, freePort, onlyViewport, poll, within } from './common.js';
 
+/** @typedef {import('webdriver').Client} Client */
+
+export const name = 'webkit';
 const NAME = 'WebKit';
 const PACKAGE = 'webkit2gtk-driver';
 // Without a display MiniBrowser exits and the driver never answers the
 // request for a session: that request gets its own limit.
 const SESSION_LIMIT_MS = 30000;
 const STOP_LIMIT_MS = 5000;
+// How WebDriver names an element in what it sends back.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // WebDriver's codes for the keys the tests press; '\t' typed as text would
 // move the focus instead of pressing Tab.
+/** @type {{ [key: string]: string }} */
 const KEYS = {
   Enter: '\uE007',
   Backspace: '\uE003',
@@ -32,8 +38,11 @@ const KEYS = {
   Space: '\uE00D',
 };
 
-// A chord such as 'Control+u' as WebDriver's key actions: each key down in
-// turn, then up in the reverse order.
+/**
+ * A chord such as 'Control+u' as WebDriver's key actions: each key down in
+ * turn, then up in the reverse order.
+ * @param {string} chord
+ */
 function chordActions(chord) {
   const codes = chord.split('+').map((part) => KEYS[part] || part);
   const actions = [
@@ -53,30 +62,31 @@ function miniBrowserCandidates() {
     );
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
+/**
+ * Whether something listens on the port of the loopback.
+ * @param {number} port
+ * @returns {Promise<boolean>}
+ */
+function listening(port) {
+  return new Promise((resolve) => {
+    const socket = net.connect({ host: '127.0.0.1', port });
+    socket.setTimeout(1000);
+    const answer = (/** @type {boolean} */ yes) => {
+      socket.destroy();
+      resolve(yes);
+    };
+    socket.on('connect', () => answer(true));
+    socket.on('error', () => answer(false));
+    socket.on('timeout', () => answer(false));
   });
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits for promise, for at most ms, leaving no timer behind.
-function within(promise, ms) {
-  let timer;
-  const limit = new Promise((resolve) => {
-    timer = setTimeout(resolve, ms);
-  });
-  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
-}
-
-// Starts xvfb-run with the driver in a new process group; resolves once
-// the driver answers, with what stop() needs.
+/**
+ * Starts xvfb-run with the driver in a new process group; resolves once
+ * the driver listens, with its port and what stop() needs.
+ * @param {string} xvfbRun
+ * @param {string} driver
+ */
 async function startDriver(xvfbRun, driver) {
   const port = await freePort();
   // The shell says its process id, which the driver's becomes by exec.
@@ -97,7 +107,7 @@ async function startDriver(xvfbRun, driver) {
   let output = '';
   let said = '';
   let driverPid = 0;
-  const keep = (chunk) => {
+  const keep = (/** @type {string | Buffer} */ chunk) => {
     output = (output + chunk).slice(-4000);
   };
   child.stdout.on('data', (chunk) => {
@@ -114,8 +124,8 @@ async function startDriver(xvfbRun, driver) {
   });
   child.stderr.on('data', keep);
   let exited = false;
-  const exit = new Promise((resolve) => {
-    child.on('exit', resolve);
+  const exit = new Promise((/** @type {(value?: unknown) => void} */ resolve) => {
+    child.on('exit', () => resolve());
     child.on('error', (error) => {
       keep(`${error.message}\n`);
       resolve();
@@ -125,21 +135,23 @@ async function startDriver(xvfbRun, driver) {
   });
   const killGroup = () => {
     try {
-      process.kill(-child.pid, 'SIGKILL');
+      process.kill(-(/** @type {number} */ (child.pid)), 'SIGKILL');
     } catch {
       // Nothing of it is left.
     }
   };
   // A test ended from outside (Ctrl-C, a time-out) takes the group along:
   // it is not in the test's own process group, which gets the signal.
+  /** @type {NodeJS.Signals[]} */
   const signals = ['SIGINT', 'SIGTERM', 'SIGHUP'];
-  const onSignal = async (signal) => {
+  const onSignal = async (/** @type {NodeJS.Signals} */ signal) => {
     await stop();
     process.kill(process.pid, signal);
   };
   process.on('exit', killGroup);
   for (const signal of signals) process.on(signal, onSignal);
 
+  const ended = () => within(exit, STOP_LIMIT_MS, 'the driver stopping').catch(() => {});
   async function stop() {
     if (!exited && driverPid) {
       try {
@@ -147,53 +159,45 @@ async function startDriver(xvfbRun, driver) {
       } catch {
         // Already gone.
       }
-      await within(exit, STOP_LIMIT_MS);
+      await ended();
     }
     killGroup();
-    await within(exit, STOP_LIMIT_MS);
+    await ended();
     process.removeListener('exit', killGroup);
     for (const signal of signals) process.removeListener(signal, onSignal);
   }
 
-  const base = `http://127.0.0.1:${port}`;
-  const deadline = Date.now() + STEP_LIMIT_MS;
-  for (;;) {
-    if (exited || Date.now() > deadline) {
-      await stop();
-      throw new Error(
-        `${exited ? 'the driver or xvfb-run exited' : `the driver did not answer in ${STEP_LIMIT_MS} ms`}` +
-          ` (xvfb-run needs Debian's xvfb and xauth): ${output.trim()}`,
-      );
-    }
-    try {
-      const response = await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) });
-      if (response.ok && driverPid) break;
-    } catch {
-      // Not listening yet.
-    }
-    await sleep(50);
+  const { met } = await poll(async () => exited || (driverPid !== 0 && (await listening(port))), Boolean, {
+    limitMs: STEP_LIMIT_MS,
+    intervalMs: 50,
+  });
+  if (exited || !met) {
+    await stop();
+    throw new Error(
+      `${exited ? 'the driver or xvfb-run exited' : `the driver did not listen in ${STEP_LIMIT_MS} ms`}` +
+        ` (xvfb-run needs Debian's xvfb and xauth): ${output.trim()}`,
+    );
   }
-  return { base, stop, output: () => output };
+  return { port, stop, output: () => output };
 }
 
-async function command(base, method, route, body, limit = STEP_LIMIT_MS) {
-  let response;
+/**
+ * What a WebDriver command sends back, its failure made an error.
+ * @template T
+ * @param {string} what
+ * @param {Promise<T>} sent
+ * @returns {Promise<T>}
+ */
+async function answer(what, sent) {
   try {
-    response = await fetch(base + route, {
-      method,
-      headers: { 'Content-Type': 'application/json; charset=utf-8' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(limit),
-    });
+    return await sent;
   } catch (error) {
-    throw new Error(`${NAME}: ${method} ${route}: ${error.message}`, { cause: error });
+    throw new Error(`${NAME}: ${what}: ${error instanceof Error ? error.message : error}`, { cause: error });
   }
-  const { value } = await response.json();
-  if (!response.ok) throw new Error(`${NAME}: ${method} ${route}: ${value.error}: ${value.message}`);
-  return value;
 }
 
-async function launch() {
+/** @returns {Promise<import('./common.js').Browser<Client>>} */
+export async function launch() {
   const xvfbRun = findProgram({ engine: NAME, pkg: 'xvfb', variable: 'TREVIKO_XVFB_RUN', names: ['xvfb-run'] });
   const driverProgram = findProgram({
     engine: NAME,
@@ -207,57 +211,84 @@ async function launch() {
     variable: 'TREVIKO_MINIBROWSER',
     candidates: miniBrowserCandidates(),
   });
+  // The client's loggers take their level from the environment when they
+  // are made, on import; at their default they say every connection, and
+  // a failed command is an error thrown here anyway.
+  process.env.WDIO_LOG_LEVEL ??= 'silent';
+  const { default: WebDriver } = await import('webdriver');
   let driver;
-  let session;
+  /** @type {Client} */
+  let client;
   try {
     driver = await startDriver(xvfbRun, driverProgram);
+    const started = driver;
     // Given args, the driver passes exactly these: without --automation
-    // MiniBrowser never answers.
+    // MiniBrowser never answers. The client would ask for BiDi, which this
+    // driver lacks, unless told to keep to classic WebDriver.
     const capabilities = {
-      alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary, args: ['--automation'] } },
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+      'wdio:enforceWebDriverClassic': true,
     };
-    session = await command(driver.base, 'POST', '/session', { capabilities }, SESSION_LIMIT_MS).catch((error) => {
+    client = await within(
+      WebDriver.newSession({
+        hostname: '127.0.0.1',
+        port: started.port,
+        path: '/',
+        capabilities,
+        connectionRetryTimeout: SESSION_LIMIT_MS,
+        connectionRetryCount: 0,
+      }),
+      SESSION_LIMIT_MS + STOP_LIMIT_MS,
+      'the session',
+    ).catch((error) => {
       throw new Error(
-        `${error.message} (MiniBrowser gave no session in ${SESSION_LIMIT_MS} ms: ${driver.output().trim()})`,
+        `${error.message} (MiniBrowser gave no session in ${SESSION_LIMIT_MS} ms: ${started.output().trim()})`,
       );
     });
   } catch (error) {
     await driver?.stop();
     throw cannotStart(NAME, PACKAGE, error);
   }
-  const at = `/session/${session.sessionId}`;
-  const send = (method, route, body) => command(driver.base, method, at + route, body);
+  const session = client;
+  const stopDriver = driver.stop;
+  /**
+   * @template A, R
+   * @param {(arg: A) => R} fn
+   * @param {A} [arg]
+   * @returns {Promise<Awaited<R>>}
+   */
   const evaluate = (fn, arg) =>
-    send('POST', '/execute/sync', {
-      script: `return (${fn}).apply(null, arguments);`,
-      args: arg === undefined ? [] : [arg],
-    });
+    answer('a script', session.executeScript(`return (${fn}).apply(null, arguments);`, arg === undefined ? [] : [arg]));
+  /** @param {string} selector */
   const element = async (selector) => {
-    const found = await send('POST', '/element', { using: 'css selector', value: selector });
-    return Object.values(found)[0];
+    const found = await answer(`finding ${selector}`, session.findElement('css selector', selector));
+    return /** @type {{ [ELEMENT]: string }} */ (found)[ELEMENT];
   };
-  const { browserName, browserVersion } = session.capabilities;
+  const { browserName, browserVersion } = /** @type {WebdriverIO.Capabilities} */ (session.capabilities);
 
   return {
     version: `WebKitGTK ${browserVersion} (${browserName})`,
-    async open(url, { viewport }) {
-      await send('POST', '/window/rect', viewport);
-      await send('POST', '/url', { url });
+    async open(url, options = {}) {
+      onlyViewport(NAME, options);
+      const { viewport } = options;
+      if (viewport) await answer('the window', session.setWindowRect(null, null, viewport.width, viewport.height));
+      await answer(`going to ${url}`, session.navigateTo(url));
       return {
         evaluate,
         async type(selector, text) {
           if (text === '') return;
-          await send('POST', `/element/${await element(selector)}/value`, { text: text.replace(/\t/g, KEYS.Tab) });
+          await answer('typing', session.elementSendKeys(await element(selector), text.replace(/\t/g, KEYS.Tab)));
         },
         async press(selector, chord) {
-          await evaluate((chosen) => document.querySelector(chosen).focus(), selector);
-          await send('POST', '/actions', { actions: chordActions(chord) });
+          await evaluate((chosen) => /** @type {HTMLElement} */ (document.querySelector(chosen)).focus(), selector);
+          await answer(`pressing ${chord}`, session.performActions(chordActions(chord)));
         },
         async click(selector) {
-          await send('POST', `/element/${await element(selector)}/click`, {});
+          await answer(`clicking ${selector}`, session.elementClick(await element(selector)));
         },
         async screenshot(file) {
-          fs.writeFileSync(file, Buffer.from(await send('GET', '/screenshot'), 'base64'));
+          fs.writeFileSync(file, Buffer.from(await answer('a screenshot', session.takeScreenshot()), 'base64'));
         },
         // WebDriver without BiDi reports no requests; the page's Resource
         // Timing, which is the engine's own record, lists what it loaded.
@@ -268,13 +299,14 @@ async function launch() {
             localStorage.clear();
             sessionStorage.clear();
           }).catch(() => {});
-          await send('POST', '/url', { url: 'about:blank' });
+          await answer('a blank page', session.navigateTo('about:blank'));
         },
+        native: session,
       };
     },
     async close() {
-      await command(driver.base, 'DELETE', at, undefined, STOP_LIMIT_MS).catch(() => {});
-      await driver.stop();
+      await within(session.deleteSession(), STOP_LIMIT_MS, 'ending the session').catch(() => {});
+      await stopDriver();
     },
   };
 }
@@ -282,6 +314,4 @@ async function launch() {
 // What this driver cannot do as a keyboard does: its Shift+Tab comes as a
 // key "Unidentified" (code Tab), which a page looking for the Tab key does
 // not know, and the focus stays.
-const CANNOT = { shiftTab: 'WebKitGTK\'s WebDriver sends Shift+Tab as the key "Unidentified"' };
-
-module.exports = { name: 'webkit', launch, cannot: CANNOT };
+export const cannot = { shiftTab: 'WebKitGTK\'s WebDriver sends Shift+Tab as the key "Unidentified"' };
