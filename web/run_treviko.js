@@ -41,14 +41,14 @@ function runTreviko(io) {
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new Error('This browser cannot run WebAssembly.'));
   }
-  return Promise.resolve()
-    .then(function () {
-      return createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled });
-    })
-    .then(function (instance) {
-      var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
-      return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
-    });
+  return new Promise(function (resolve, reject) {
+    // The module's own promise does not settle when its WebAssembly cannot
+    // be instantiated; module_io.js says so through trevikoFailed.
+    createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled, trevikoFailed: reject }).then(resolve, reject);
+  }).then(function (instance) {
+    var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
+    return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
+  });
 }
 
 // The console program under Node.js: input read as raw bytes from fd 0 (no
