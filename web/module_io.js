@@ -1,3 +1,4 @@
+// @ts-check
 // Inside each module instance: the host calls of web_main.cc, over the io
 // object that runTreviko (run_treviko.js) passes in as Module.trevikoIo,
 // and the instance's WebAssembly, made from the one compiled module that
@@ -31,6 +32,7 @@ Module.instantiateWasm = function (imports, receiveInstance) {
 
 // Input the host gave beyond what the tutor's buffer took; the rest of it
 // is handed out before the host is asked again.
+/** @type {Uint8Array} */
 var trevikoAhead = new Uint8Array(0);
 
 Module.trevikoReadInput = async function (into, capacity) {
@@ -65,7 +67,7 @@ Module.trevikoWriteOutput = function (bytes, size) {
 
 Module.trevikoNoteDrawing = function (notation, size, drawingSize) {
   // The notation is letters, brackets and spaces: one byte a character.
-  var text = String.fromCharCode.apply(null, HEAPU8.subarray(notation, notation + size));
+  var text = String.fromCharCode.apply(null, /** @type {any} */ (HEAPU8.subarray(notation, notation + size)));
   try {
     Module.trevikoIo.drawing(text, drawingSize);
   } catch (error) {

@@ -11,8 +11,8 @@ import { createTerminalView } from './terminal_view.js';
 
 const status = document.getElementById('status');
 const restart = document.getElementById('restart');
-const plainChoice = document.getElementById('plain-choice');
-const views = document.querySelectorAll('.view');
+const plainChoice = /** @type {HTMLInputElement} */ (document.getElementById('plain-choice'));
+const views = /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('.view'));
 
 function say(text, problem) {
   status.textContent = text;
@@ -48,7 +48,8 @@ function runPage() {
     restart: () => startSession(),
   };
 
-  const byId = (id) => document.getElementById(id);
+  // Each element as the view that takes it expects it.
+  const byId = (/** @type {string} */ id) => /** @type {any} */ (document.getElementById(id));
   const plain = createPlainView({
     element: byId('plain-view'),
     log: byId('plain-log'),

@@ -9,7 +9,16 @@ import { createTranscriptLog } from './transcript_log.js';
 
 const LINE_END = /[\r\n]/;
 
-// host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
+/**
+ * @param {object} parts
+ * @param {HTMLElement} parts.element
+ * @param {HTMLElement} parts.log
+ * @param {HTMLFormElement} parts.form
+ * @param {HTMLInputElement} parts.field
+ * @param {HTMLButtonElement} parts.endInput
+ * @param {import('./session.js').SessionHost} parts.host
+ * @returns {import('./session.js').View}
+ */
 function createPlainView({ element, log, form, field, endInput, host }) {
   // A long session's last few hundred exercises: far more than a
   // terminal's scrollback, and little enough that a flood of output

@@ -19,6 +19,31 @@
 //   output(entry) -> Promise | undefined draws a new output entry; settles
 //                                        once it is on screen
 // A view draws its own echo: what it sends, it has already shown.
+//
+// The page's other views' members (hide, focus, input, statusHint) are the
+// page's: see View below.
+
+/**
+ * @typedef {import('../run_treviko.js').TrevikoIo} TrevikoIo
+ * @typedef {{ kind: 'text', bytes: Uint8Array, text: string }
+ *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
+ *   | { kind: 'typed', text: string }} TranscriptEntry
+ * @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input
+ *
+ * @typedef {object} View
+ * @property {(transcript: TranscriptEntry[], draft: string) => Promise<void>} show
+ * @property {(entry: TranscriptEntry) => Promise<void> | undefined} output
+ * @property {() => string} hide takes the view off the page; returns the line begun in it
+ * @property {() => void} focus
+ * @property {() => HTMLElement | null} input the element that takes the keys, once there is one
+ * @property {string} statusHint how to end a session in this view, for the status line
+ *
+ * What a view is given of the session, by the page.
+ * @typedef {object} SessionHost
+ * @property {(chunk: Input) => TranscriptEntry | null} send
+ * @property {boolean} ended
+ * @property {() => void} restart
+ */
 // Marks the end of input among what is sent: the line discipline's mark.
 import { END_OF_INPUT } from './line_discipline.js';
 
@@ -30,6 +55,7 @@ const READ_LIMIT = 4096;
 const TRANSCRIPT_LIMIT = 1 << 21;
 
 // Byte arrays as one, in order; a single one as it is.
+/** @param {Uint8Array[]} parts */
 function joinBytes(parts) {
   if (parts.length === 1) return parts[0];
   const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
@@ -41,6 +67,10 @@ function joinBytes(parts) {
   return joined;
 }
 
+/**
+ * @param {(io: TrevikoIo) => Promise<number>} runTreviko
+ * @param {{ onEnded: (error: Error | null) => void }} events
+ */
 function createSessions(runTreviko, { onEnded }) {
   let current = null;
   let view = null;
@@ -178,6 +208,7 @@ function createSessions(runTreviko, { onEnded }) {
     const run = current;
     if (!run || run.ended) return null;
     run.input.push(chunk);
+    /** @type {TranscriptEntry | null} */
     let entry = null;
     if (chunk !== END_OF_INPUT) {
       entry = { kind: 'typed', text: typedDecoder.decode(chunk) };

@@ -56,7 +56,15 @@ async function loadTemplate(template) {
   await Promise.all(loads);
 }
 
-// host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
+/**
+ * @param {object} parts
+ * @param {HTMLElement} parts.element
+ * @param {HTMLElement} parts.container the terminal's box
+ * @param {HTMLElement} parts.log
+ * @param {HTMLTemplateElement} parts.template the terminal's files, made live when it is first shown
+ * @param {import('./session.js').SessionHost} parts.host
+ * @returns {import('./session.js').View}
+ */
 function createTerminalView({ element, container, log, template, host }) {
   // As much as the terminal's own scrollback holds, about.
   const transcript = createTranscriptLog(log, 1 << 16);

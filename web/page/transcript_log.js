@@ -13,6 +13,10 @@ const BLOCK = 1024;
 
 // `kept`: the characters kept on the page; beyond them the oldest go, as
 // a terminal's scrollback forgets its top.
+/**
+ * @param {HTMLElement} element
+ * @param {number} kept
+ */
 function createTranscriptLog(element, kept) {
   let characters = 0;
   let block = null; // the block text goes into, until it is full at a line end

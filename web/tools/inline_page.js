@@ -154,9 +154,10 @@ function inlinePage(siteDir, files) {
   /** @type {{ start: number, end: number, text: string }[]} */
   const replaced = [];
   for (const node of nodesOf(document)) {
-    const location = node.sourceCodeLocation;
-    if (!isElement(node) || !location) continue;
+    if (!isElement(node)) continue;
     const element = /** @type {Element} */ (node);
+    const location = element.sourceCodeLocation;
+    if (!location) continue;
     const where = `index.html:${location.startLine}`;
     const startTag = location.startTag
       ? page.slice(location.startTag.startOffset, location.startTag.endOffset)
@@ -223,7 +224,7 @@ function inlinePage(siteDir, files) {
   return html + page.slice(copied);
 }
 
-function main([siteDir, output, ...files]) {
+function main(/** @type {string[]} */ [siteDir, output, ...files]) {
   if (!siteDir || !output) {
     console.error('usage: inline_page.js SITE_DIR OUTPUT FILE...');
     return 2;
