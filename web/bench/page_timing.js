@@ -92,11 +92,11 @@ export async function feedback(page, input) {
     undefined,
     'the feedback',
   );
-  return page.evaluate(
-    () =>
-      /** @type {any} */ ((window).benchmark.seen.Congratulations ?? /** @type {any} */ (window).benchmark.seen.Sorry) -
-      /** @type {any} */ (window).benchmark.enter,
-  );
+  return page.evaluate(() => {
+    /** @type {Benchmark} */
+    const { seen, enter } = /** @type {any} */ (window).benchmark;
+    return (seen.Congratulations ?? seen.Sorry) - enter;
+  });
 }
 
 /**

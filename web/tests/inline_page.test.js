@@ -17,7 +17,7 @@ import { inject, pageScript, pageErrors } from './harness.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
 
-const INLINER = fileURLToPath(new URL('../page/inline_page.js', import.meta.url));
+const INLINER = fileURLToPath(new URL('../tools/inline_page.js', import.meta.url));
 /** @type {{ inlinePage: (site: string, files: string[]) => string }} */
 const { inlinePage } = createRequire(import.meta.url)(INLINER);
 

@@ -4,9 +4,7 @@
 // writes, the pace of reads, and a new session while one is still waiting.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import sessionModule from '../page/session.js';
-
-const { createSessions, END_OF_INPUT } = sessionModule;
+import { createSessions, END_OF_INPUT } from '../page/session.js';
 
 /**
  * A transcript entry as the tests see it: what kind of text (the tutor's
@@ -14,10 +12,7 @@ const { createSessions, END_OF_INPUT } = sessionModule;
  * text itself.
  * @typedef {{ kind: string, text: string, notation?: string }} Entry
  */
-/**
- * The stand-in's side of runTreviko's io, as these tests use it.
- * @typedef {{ write(bytes: Uint8Array): boolean, read(): Promise<Uint8Array>, drawing(notation: string, size: number): void }} TutorIo
- */
+/** @typedef {import('../page/session.js').TrevikoIo} TrevikoIo */
 
 const encoder = new TextEncoder();
 const bytes = (/** @type {string} */ text) => encoder.encode(text);
@@ -25,7 +20,7 @@ const tick = () => new Promise((resolve) => setTimeout(() => resolve(undefined),
 
 // A session whose tutor is `script(io)`, shown in a view that records what
 // it is given and settles each drawing when told to.
-/** @param {(io: TutorIo) => Promise<number>} script */
+/** @param {(io: TrevikoIo) => Promise<number>} script */
 function setUp(script) {
   /** @type {unknown[]} */
   const ended = [];

@@ -259,7 +259,13 @@ export async function launch() {
    * @returns {Promise<Awaited<R>>}
    */
   const evaluate = (fn, arg) =>
-    answer('a script', session.executeScript(`return (${fn}).apply(null, arguments);`, arg === undefined ? [] : [arg]));
+    answer(
+      'a script',
+      session.executeScript(
+        `return (${fn}).apply(null, arguments);`,
+        arg === undefined ? [] : [/** @type {any} */ (arg)],
+      ),
+    );
   /** @param {string} selector */
   const element = async (selector) => {
     const found = await answer(`finding ${selector}`, session.findElement('css selector', selector));
