@@ -409,14 +409,6 @@ class Typist {
     this.counts.refocused += 1;
   }
 
-  /** The record's counts. */
-  record() {
-    return this.page.evaluate(() => {
-      const { began, ended, written, readsBegun, waitingSince } = /** @type {any} */ (globalThis).trevikoRecord;
-      return { began, ended, written, readsBegun, waitingSince };
-    });
-  }
-
   /**
    * Does the next action, and waits for the tutor's answer to it when it
    * must answer.
@@ -429,10 +421,12 @@ class Typist {
     model.actions.push(next);
     const step = model.actions.length - 1;
     const { page, view } = this;
-    await page.evaluate((current) => {
-      /** @type {any} */ (globalThis).trevikoRecord.step = current;
+    const before = await page.evaluate((current) => {
+      const record = /** @type {any} */ (globalThis).trevikoRecord;
+      record.step = current;
+      const { began, ended, written, readsBegun, waitingSince } = record;
+      return { began, ended, written, readsBegun, waitingSince };
     }, step);
-    const before = await this.record();
     if (next.text !== undefined) await page.type(view.input, next.text);
     else if (next.key !== undefined) await view.press(page, next.key);
     else if (next.paste !== undefined) {

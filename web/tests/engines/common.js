@@ -181,7 +181,6 @@ export function onlyViewport(engine, options) {
  * @property {(event: 'request', listener: (request: { url(): string }) => void) => unknown} on
  * @property {(url: string) => Promise<unknown>} goto
  * @property {(fn: any, arg?: any) => Promise<any>} evaluate
- * @property {(selector: string) => Promise<void>} focus
  * @property {{ type(text: string): Promise<void> }} keyboard
  * @property {(selector: string) => Promise<void>} click
  * @property {(options: { path: string }) => Promise<unknown>} screenshot
@@ -203,14 +202,23 @@ export async function drivenPage(page, url, { press, close }) {
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
   await page.goto(url);
+  // The element gets the focus as a script gives it, unless it has it: the
+  // drivers' own focus() waits for more than a keyboard needs, and a typing
+  // test pays that at every key.
+  const focus = (/** @type {string} */ selector) =>
+    page.evaluate((/** @type {string} */ chosen) => {
+      const element = document.querySelector(chosen);
+      if (!(element instanceof HTMLElement)) throw new Error(`no element ${chosen} to type into`);
+      if (document.activeElement !== element) element.focus();
+    }, selector);
   return {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     async type(selector, text) {
-      await page.focus(selector);
+      await focus(selector);
       await page.keyboard.type(text);
     },
     async press(selector, chord) {
-      await page.focus(selector);
+      await focus(selector);
       await press(chord);
     },
     click: (selector) => page.click(selector),
