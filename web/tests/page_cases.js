@@ -219,9 +219,12 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
         const { base, page } = await open(origin, view);
         try {
           await expectView(page, view, first, 'the banner and the menu');
-          assert.ok(
-            await page.evaluate((selector) => document.activeElement?.matches(selector), view.input),
+          await until(
+            page,
+            (selector) => document.activeElement?.matches(selector),
+            view.input,
             'the view has the focus',
+            SHOW_LIMIT_MS,
           );
 
           for (const [index, step] of steps.entries()) {

@@ -10,9 +10,9 @@
 //
 // TREVIKO_PROPERTY_STEPS sets the most keys and pastes a run gets,
 // TREVIKO_PROPERTY_RUNS how many runs each view gets, and
-// TREVIKO_PROPERTY_SHRINK_MS how long the runs and the shrinking of a
-// failure may take (each try is a new page, typed again: slow) before the
-// smallest failure found is reported. TREVIKO_PROPERTY_SEED repeats a run; with
+// TREVIKO_PROPERTY_SHRINK_MS how long a failure is shrunk (each try is a
+// new page, typed again: slow) before the smallest failure found is
+// reported. TREVIKO_PROPERTY_SEED repeats a run; with
 // TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY (fast-check's path and
 // replayPath, which a failure names), its shrunk case.
 
@@ -560,7 +560,12 @@ for (const view of VIEWS) {
       fc.commands([action.map((chosen) => new Act(chosen))], { maxCommands: STEPS, size: 'max', replayPath: REPLAY }),
     );
     let tries = 0;
+    // Once a run has failed, fast-check tries smaller ones; those it would
+    // start after this time are skipped, and the smallest failure found is
+    // reported.
+    let shrinkUntil = Infinity;
     const property = fc.asyncProperty(commands, async (acts) => {
+      fc.pre(Date.now() < shrinkUntil);
       tries += 1;
       const page = /** @type {Page} */ (await openRecordedPage(shared.browser, shared.server.base, view));
       const typist = new Typist(page, view);
@@ -578,6 +583,7 @@ for (const view of VIEWS) {
             `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
         );
       } catch (error) {
+        shrinkUntil = Math.min(shrinkUntil, Date.now() + SHRINK_MS);
         const last = model.actions.at(-1);
         if (error instanceof Error)
           error.message = `step ${model.actions.length - 1}${last ? ` (${describe(last)})` : ''}: ${error.message}`;
@@ -591,7 +597,6 @@ for (const view of VIEWS) {
         seed: SEED,
         path: PATH,
         numRuns: RUNS,
-        plugins: [fc.interruptAfterTimeLimit(SHRINK_MS)],
       });
     } catch (error) {
       if (error instanceof Error)
