@@ -111,10 +111,9 @@ function platform(src, width, sandbox) {
 
 /**
  * Waits until fn(arg), run in the frame, is true.
- * @template T
  * @param {import('playwright-core').Frame} frame
- * @param {(arg: T) => boolean} fn
- * @param {T} arg
+ * @param {(arg: any) => boolean} fn   any: playwright's type of what reaches the page
+ * @param {unknown} arg
  * @param {string} label
  */
 async function until(frame, fn, arg, label) {
