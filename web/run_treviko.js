@@ -1,3 +1,4 @@
+// @ts-check
 // treviko.js: the tutor compiled to WebAssembly, embedded in this script.
 //
 // In a page (a classic <script src="treviko.js">, from a web server or from
@@ -34,21 +35,41 @@
 // console program: standard input and output, the same bytes and exit
 // status. Loaded with require() it exports { runTreviko }.
 
+/**
+ * The io object's members, as above.
+ * @typedef {object} TrevikoIo
+ * @property {() => Promise<Uint8Array>} read
+ * @property {(bytes: Uint8Array) => boolean} write
+ * @property {boolean} [borrowsOutput]
+ * @property {(notation: string, size: number) => void} [drawing]
+ * @property {(note: TrevikoNote) => void} [note]
+ */
+/**
+ * A note beside the output: a plain object with a string kind; a host
+ * ignores the kinds and fields it does not know.
+ * @typedef {{ kind: string, [field: string]: unknown }} TrevikoNote
+ */
+
 // The compiled WebAssembly, shared by every run in this page or process.
+/** @type {TrevikoModule['trevikoCompiled']} */
 var trevikoCompiled = {};
 
+/**
+ * @param {TrevikoIo} io
+ * @returns {Promise<number>}
+ */
 function runTreviko(io) {
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new Error('This browser cannot run WebAssembly.'));
   }
-  return Promise.resolve()
-    .then(function () {
-      return createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled });
-    })
-    .then(function (instance) {
-      var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
-      return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
-    });
+  return new Promise(function (resolve, reject) {
+    // The module's own promise does not settle when its WebAssembly cannot
+    // be instantiated; module_io.js says so through trevikoFailed.
+    createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled, trevikoFailed: reject }).then(resolve, reject);
+  }).then(function (instance) {
+    var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
+    return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
+  });
 }
 
 // The console program under Node.js: input read as raw bytes from fd 0 (no
@@ -81,7 +102,8 @@ function runTrevikoAtTheConsole() {
     while (done < bytes.length) {
       try {
         done += fs.writeSync(1, bytes, done, bytes.length - done);
-      } catch (error) {
+      } catch (caught) {
+        var error = /** @type {NodeJS.ErrnoException} */ (caught);
         if (error.code === 'EAGAIN') {
           Atomics.wait(pause, 0, 0, 1);
           continue;
