@@ -11,10 +11,22 @@ execute_process(COMMAND cpack -G DEB -B "${BINARY_DIR}/cpack" --config "${BINARY
 file(GLOB packages "${BINARY_DIR}/cpack/treviko_${VERSION}_*.deb")
 file(COPY ${packages} DESTINATION "${DIST_DIR}")
 
-# The site, in a folder of its own inside the zip.
+# The site, in a folder of its own inside the zip: the files its
+# package.json names, as in the npm package, so that nothing left in the
+# site folder by an earlier build goes along.
+file(READ "${SITE_DIR}/package.json" package)
+string(JSON count LENGTH "${package}" files)
+set(site_files package.json LICENSE)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON name GET "${package}" files ${index})
+  list(APPEND site_files "${name}")
+endforeach()
 set(stage "${BINARY_DIR}/stage")
 file(REMOVE_RECURSE "${stage}")
-file(COPY "${SITE_DIR}/" DESTINATION "${stage}/treviko-${VERSION}-site")
+foreach(name IN LISTS site_files)
+  file(COPY "${SITE_DIR}/${name}" DESTINATION "${stage}/treviko-${VERSION}-site")
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${DIST_DIR}/treviko-${VERSION}-site.zip" --format=zip
     "treviko-${VERSION}-site"
   WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
