@@ -65,11 +65,10 @@ Module.trevikoWriteOutput = function (bytes, size) {
   }
 };
 
-Module.trevikoNoteDrawing = function (notation, size, drawingSize) {
-  // The notation is letters, brackets and spaces: one byte a character.
-  var text = String.fromCharCode.apply(null, /** @type {any} */ (HEAPU8.subarray(notation, notation + size)));
+Module.trevikoNote = function (note, size) {
   try {
-    Module.trevikoIo.drawing(text, drawingSize);
+    // Bytes of an answer that are not UTF-8 become U+FFFD.
+    Module.trevikoIo.note(JSON.parse(new TextDecoder().decode(HEAPU8.subarray(note, note + size))));
   } catch (error) {
     // What the host does with it is no concern of the tutor's.
   }

@@ -8,7 +8,10 @@
 //   { kind: 'text', bytes, text }     output, as the tutor wrote it
 //   { kind: 'drawing', bytes, text, notation }
 //                                     a tree drawing's lines, whole, with the
-//                                     tree in bracket notation (io.drawing)
+//                                     tree in bracket notation
+//   { kind: 'note', note, text: '' }  a note from runTreviko's io.note, where
+//                                     it came among the output (a drawing's
+//                                     note comes just before its entry)
 //   { kind: 'typed', text }           input a view sent, as it was echoed
 // `text` is the bytes decoded as UTF-8, in order across entries, so a
 // character cut between two writes belongs to the later entry.
@@ -142,6 +145,22 @@ function createSessions(runTreviko, { onEnded }) {
     if (!(size > 0)) finishDrawing(run);
   }
 
+  /**
+   * A note is recorded where it came; a drawing's also says how many bytes
+   * of output the drawing is.
+   * @param {object} run
+   * @param {{ kind: string, [field: string]: any }} note one of runTreviko's
+   *   notes (run_treviko.js); kinds and fields no view knows are passed on
+   *   all the same, for the views to ignore.
+   */
+  function noted(run, note) {
+    if (run !== current || !note || typeof note.kind !== 'string') return;
+    if (note.kind === 'drawing') drawing(run, note.notation, note.size);
+    const entry = { kind: 'note', note, text: '' };
+    record(run, entry);
+    if (view) drawnBy(run, view.output(entry));
+  }
+
   function deliver(run) {
     if (!run.waiting || run.input.length === 0) return;
     let chunk = run.input[0];
@@ -191,7 +210,7 @@ function createSessions(runTreviko, { onEnded }) {
     const io = {
       read: () => read(run),
       write: (bytes) => write(run, bytes),
-      drawing: (notation, size) => drawing(run, notation, size),
+      note: (note) => noted(run, note),
     };
     Promise.resolve()
       .then(() => runTreviko(io))

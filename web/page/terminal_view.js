@@ -134,6 +134,8 @@ function createTerminalView({ element, container, log, template, host }) {
   }
 
   function drawOutput(entry) {
+    // Notes draw nothing here, for now.
+    if (entry.kind === 'note') return lastDrawn;
     const around = line.output(entry.bytes);
     draw(around.before);
     draw(entry.bytes);
