@@ -1,3 +1,4 @@
+// @ts-check
 // A terminal's cooked mode for the page: what a keystroke echoes, when a
 // line goes to the tutor, and how an erased character leaves the screen.
 // It knows nothing of the page: keystrokes come in as the strings the
@@ -5,396 +6,391 @@
 // to draw and input to send. It keeps its own picture of the cursor (row and
 // column, following the terminal's wrapping and tab stops) so that Backspace
 // can put the screen back as it was before the erased character was typed.
-(function (root) {
-  'use strict';
 
-  // Marks the end of input in the list of what is sent.
-  const END_OF_INPUT = null;
+// Marks the end of input in the list of what is sent.
+const END_OF_INPUT = null;
 
-  const ESC = 0x1b;
+const ESC = 0x1b;
 
-  // Columns a code point takes on the screen: 0 for combining marks and
-  // other zero-width characters, 2 for East Asian wide and full-width
-  // characters and emoji, 1 otherwise; the terminal's own default widths.
-  const ZERO_WIDTH = [
-    [0x0300, 0x036f],
-    [0x0483, 0x0489],
-    [0x0591, 0x05bd],
-    [0x0610, 0x061a],
-    [0x064b, 0x065f],
-    [0x0e31, 0x0e31],
-    [0x0e34, 0x0e3a],
-    [0x1ab0, 0x1aff],
-    [0x1dc0, 0x1dff],
-    [0x200b, 0x200f],
-    [0x20d0, 0x20ff],
-    [0xfe00, 0xfe0f],
-    [0xfe20, 0xfe2f],
-    [0xe0100, 0xe01ef],
-  ];
-  const WIDE = [
-    [0x1100, 0x115f],
-    [0x2e80, 0x303e],
-    [0x3041, 0x33ff],
-    [0x3400, 0x4dbf],
-    [0x4e00, 0x9fff],
-    [0xa000, 0xa4cf],
-    [0xac00, 0xd7a3],
-    [0xf900, 0xfaff],
-    [0xfe30, 0xfe4f],
-    [0xff00, 0xff60],
-    [0xffe0, 0xffe6],
-    [0x1f300, 0x1f64f],
-    [0x1f900, 0x1f9ff],
-    [0x20000, 0x2fffd],
-    [0x30000, 0x3fffd],
-  ];
+// Columns a code point takes on the screen: 0 for combining marks and
+// other zero-width characters, 2 for East Asian wide and full-width
+// characters and emoji, 1 otherwise; the terminal's own default widths.
+const ZERO_WIDTH = [
+  [0x0300, 0x036f],
+  [0x0483, 0x0489],
+  [0x0591, 0x05bd],
+  [0x0610, 0x061a],
+  [0x064b, 0x065f],
+  [0x0e31, 0x0e31],
+  [0x0e34, 0x0e3a],
+  [0x1ab0, 0x1aff],
+  [0x1dc0, 0x1dff],
+  [0x200b, 0x200f],
+  [0x20d0, 0x20ff],
+  [0xfe00, 0xfe0f],
+  [0xfe20, 0xfe2f],
+  [0xe0100, 0xe01ef],
+];
+const WIDE = [
+  [0x1100, 0x115f],
+  [0x2e80, 0x303e],
+  [0x3041, 0x33ff],
+  [0x3400, 0x4dbf],
+  [0x4e00, 0x9fff],
+  [0xa000, 0xa4cf],
+  [0xac00, 0xd7a3],
+  [0xf900, 0xfaff],
+  [0xfe30, 0xfe4f],
+  [0xff00, 0xff60],
+  [0xffe0, 0xffe6],
+  [0x1f300, 0x1f64f],
+  [0x1f900, 0x1f9ff],
+  [0x20000, 0x2fffd],
+  [0x30000, 0x3fffd],
+];
 
-  function inRanges(ranges, codePoint) {
-    for (const [low, high] of ranges) {
-      if (codePoint < low) return false;
-      if (codePoint <= high) return true;
-    }
-    return false;
+function inRanges(ranges, codePoint) {
+  for (const [low, high] of ranges) {
+    if (codePoint < low) return false;
+    if (codePoint <= high) return true;
   }
+  return false;
+}
 
-  function columnsOf(codePoint) {
-    if (codePoint < 0x300) return 1;
-    if (inRanges(ZERO_WIDTH, codePoint)) return 0;
-    return inRanges(WIDE, codePoint) ? 2 : 1;
-  }
+function columnsOf(codePoint) {
+  if (codePoint < 0x300) return 1;
+  if (inRanges(ZERO_WIDTH, codePoint)) return 0;
+  return inRanges(WIDE, codePoint) ? 2 : 1;
+}
 
-  // Keys and pastes: C0 controls, DEL and C1 controls are never echoed or
-  // sent, apart from the tab and the few the line discipline acts on.
-  function isControl(codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
-  }
+// Keys and pastes: C0 controls, DEL and C1 controls are never echoed or
+// sent, apart from the tab and the few the line discipline acts on.
+function isControl(codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
+}
 
-  function createLineDiscipline(options) {
-    const cols = options.cols;
-    const encoder = new TextEncoder();
+function createLineDiscipline(options) {
+  const cols = options.cols;
+  const encoder = new TextEncoder();
 
-    // The cursor as the terminal will have it once everything returned so
-    // far is drawn. `col` reaches `cols` when the last column was just
-    // written and the next character wraps; `row` counts rows since the
-    // start and only grows.
-    const cursor = { row: 0, col: 0 };
+  // The cursor as the terminal will have it once everything returned so
+  // far is drawn. `col` reaches `cols` when the last column was just
+  // written and the next character wraps; `row` counts rows since the
+  // start and only grows.
+  const cursor = { row: 0, col: 0 };
 
-    // The line being typed, one entry per erasable character (a code point
-    // with any zero-width marks after it): its text and the place where it
-    // was drawn, in three arrays rather than an object each, since a paste
-    // may bring a megabyte. A column of -1 marks a tab that was not drawn.
-    const entryText = [];
-    const entryRow = [];
-    const entryCol = [];
+  // The line being typed, one entry per erasable character (a code point
+  // with any zero-width marks after it): its text and the place where it
+  // was drawn, in three arrays rather than an object each, since a paste
+  // may bring a megabyte. A column of -1 marks a tab that was not drawn.
+  const entryText = [];
+  const entryRow = [];
+  const entryCol = [];
 
-    // Tutor output may arrive half-way through a multi-byte character.
-    let pendingBytes = 0;
-    let pendingCodePoint = 0;
+  // Tutor output may arrive half-way through a multi-byte character.
+  let pendingBytes = 0;
+  let pendingCodePoint = 0;
 
-    function advance(codePoint) {
-      const width = columnsOf(codePoint);
-      if (width === 0) return;
-      if (cursor.col + width > cols) {
-        cursor.row += 1;
-        cursor.col = 0;
-      }
-      cursor.col += width;
-    }
-
-    function tab() {
-      const stop = Math.min(Math.floor(cursor.col / 8) * 8 + 8, cols - 1);
-      cursor.col = Math.max(stop, Math.min(cursor.col, cols - 1));
-    }
-
-    function newline() {
+  function advance(codePoint) {
+    const width = columnsOf(codePoint);
+    if (width === 0) return;
+    if (cursor.col + width > cols) {
       cursor.row += 1;
       cursor.col = 0;
     }
+    cursor.col += width;
+  }
 
-    function addEntry(text, row, col) {
-      entryText.push(text);
-      entryRow.push(row);
-      entryCol.push(col);
-    }
+  function tab() {
+    const stop = Math.min(Math.floor(cursor.col / 8) * 8 + 8, cols - 1);
+    cursor.col = Math.max(stop, Math.min(cursor.col, cols - 1));
+  }
 
-    function clearEntries() {
-      entryText.length = 0;
-      entryRow.length = 0;
-      entryCol.length = 0;
-    }
+  function newline() {
+    cursor.row += 1;
+    cursor.col = 0;
+  }
 
-    // Moves the cursor back to where an entry was drawn and clears
-    // everything from there on: what followed it was only the typed line.
-    function eraseFrom(index) {
-      const row = entryRow[index];
-      const col = entryCol[index];
-      if (col < 0) return '';
-      let text = '';
-      const up = cursor.row - row;
-      if (up > 0) text += `\x1b[${up}A`;
-      text += `\x1b[${col + 1}G\x1b[J`;
-      cursor.row = row;
-      cursor.col = col;
-      return text;
-    }
+  function addEntry(text, row, col) {
+    entryText.push(text);
+    entryRow.push(row);
+    entryCol.push(col);
+  }
 
-    function eraseLast() {
-      const text = eraseFrom(entryText.length - 1);
-      entryText.pop();
-      entryRow.pop();
-      entryCol.pop();
-      return text;
-    }
+  function clearEntries() {
+    entryText.length = 0;
+    entryRow.length = 0;
+    entryCol.length = 0;
+  }
 
-    // Takes the whole typed line off the screen.
-    function eraseLine() {
-      const first = entryCol.findIndex((col) => col >= 0);
-      const text = first >= 0 ? eraseFrom(first) : '';
-      clearEntries();
-      return text;
-    }
+  // Moves the cursor back to where an entry was drawn and clears
+  // everything from there on: what followed it was only the typed line.
+  function eraseFrom(index) {
+    const row = entryRow[index];
+    const col = entryCol[index];
+    if (col < 0) return '';
+    let text = '';
+    const up = cursor.row - row;
+    if (up > 0) text += `\x1b[${up}A`;
+    text += `\x1b[${col + 1}G\x1b[J`;
+    cursor.row = row;
+    cursor.col = col;
+    return text;
+  }
 
-    // Returns what to draw for one typed character.
-    function echoCharacter(character, codePoint) {
-      if (codePoint === 0x09) {
-        // With no column left to move to, the tab is sent but not drawn,
-        // so erasing it has nothing to put back.
-        if (cursor.col >= cols - 1) {
-          addEntry(character, cursor.row, -1);
-          return '';
-        }
-        addEntry(character, cursor.row, cursor.col);
-        tab();
-        return character;
-      }
-      const width = columnsOf(codePoint);
-      if (width === 0 && entryText.length > 0) {
-        entryText[entryText.length - 1] += character;
-        return character;
-      }
-      if (width > 0 && cursor.col + width > cols) {
-        cursor.row += 1;
-        cursor.col = 0;
+  function eraseLast() {
+    const text = eraseFrom(entryText.length - 1);
+    entryText.pop();
+    entryRow.pop();
+    entryCol.pop();
+    return text;
+  }
+
+  // Takes the whole typed line off the screen.
+  function eraseLine() {
+    const first = entryCol.findIndex((col) => col >= 0);
+    const text = first >= 0 ? eraseFrom(first) : '';
+    clearEntries();
+    return text;
+  }
+
+  // Returns what to draw for one typed character.
+  function echoCharacter(character, codePoint) {
+    if (codePoint === 0x09) {
+      // With no column left to move to, the tab is sent but not drawn,
+      // so erasing it has nothing to put back.
+      if (cursor.col >= cols - 1) {
+        addEntry(character, cursor.row, -1);
+        return '';
       }
       addEntry(character, cursor.row, cursor.col);
-      cursor.col += width;
+      tab();
       return character;
     }
-
-    // Hands over the typed line; `ending` is "\n" for Enter, "" for Ctrl-D.
-    function takeLine(ending) {
-      const text = entryText.join('') + ending;
-      clearEntries();
-      return text;
+    const width = columnsOf(codePoint);
+    if (width === 0 && entryText.length > 0) {
+      entryText[entryText.length - 1] += character;
+      return character;
     }
+    if (width > 0 && cursor.col + width > cols) {
+      cursor.row += 1;
+      cursor.col = 0;
+    }
+    addEntry(character, cursor.row, cursor.col);
+    cursor.col += width;
+    return character;
+  }
 
-    // Escape sequences arrive whole within one report of the terminal
-    // (arrow keys, function keys, Alt with a key, or pasted ones): they are
-    // skipped, never echoed nor sent. Returns the index after the sequence.
-    function skipEscape(data, start) {
-      let i = start + 1;
-      if (i >= data.length) return i;
-      const introducer = data[i];
-      i += 1;
-      if (introducer === '[') {
-        while (i < data.length) {
-          const code = data.charCodeAt(i);
-          i += 1;
-          if (code >= 0x40 && code <= 0x7e) break;
-        }
-        return i;
-      }
-      if (introducer === 'O') return Math.min(i + 1, data.length);
-      if (']P_^X'.includes(introducer)) {
-        while (i < data.length) {
-          const code = data.charCodeAt(i);
-          if (code === 0x07) return i + 1;
-          if (code === ESC) return data[i + 1] === '\\' ? i + 2 : i + 1;
-          i += 1;
-        }
-        return i;
+  // Hands over the typed line; `ending` is "\n" for Enter, "" for Ctrl-D.
+  function takeLine(ending) {
+    const text = entryText.join('') + ending;
+    clearEntries();
+    return text;
+  }
+
+  // Escape sequences arrive whole within one report of the terminal
+  // (arrow keys, function keys, Alt with a key, or pasted ones): they are
+  // skipped, never echoed nor sent. Returns the index after the sequence.
+  function skipEscape(data, start) {
+    let i = start + 1;
+    if (i >= data.length) return i;
+    const introducer = data[i];
+    i += 1;
+    if (introducer === '[') {
+      while (i < data.length) {
+        const code = data.charCodeAt(i);
+        i += 1;
+        if (code >= 0x40 && code <= 0x7e) break;
       }
       return i;
     }
-
-    // What the terminal reports the person typed or pasted. Returns the text
-    // to draw and the input to send: byte arrays, in order, with
-    // END_OF_INPUT where Ctrl-D ended the input. The lines of a paste go out
-    // together, as they would through a pipe.
-    function type(data) {
-      const echo = [];
-      const sent = [];
-      let text = '';
-      let afterCarriageReturn = false;
-      // Characters drawn as they were typed go to the echo as one slice.
-      let runStart = -1;
-      for (let i = 0; i < data.length;) {
-        const codePoint = data.codePointAt(i);
-        if (runStart >= 0 && (codePoint < 0x20 || codePoint >= 0x7f)) {
-          echo.push(data.slice(runStart, i));
-          runStart = -1;
-        }
-        if (codePoint >= 0x20 && codePoint < 0x7f) {
-          echoCharacter(data[i], codePoint);
-          if (runStart < 0) runStart = i;
-          i += 1;
-          afterCarriageReturn = false;
-          continue;
-        }
-        if (codePoint === ESC) {
-          i = skipEscape(data, i);
-          afterCarriageReturn = false;
-          continue;
-        }
-        const character = codePoint < 0x80 ? data[i] : String.fromCodePoint(codePoint);
-        i += character.length;
-        const crlf = afterCarriageReturn && codePoint === 0x0a;
-        afterCarriageReturn = codePoint === 0x0d;
-        if (crlf) continue;
-        switch (codePoint) {
-          case 0x0d: // Enter; a pasted line end
-          case 0x0a:
-            echo.push('\n');
-            newline();
-            text += takeLine('\n');
-            break;
-          case 0x7f: // Backspace
-          case 0x08: // Ctrl-H
-            if (entryText.length > 0) echo.push(eraseLast());
-            break;
-          case 0x15: // Ctrl-U
-            echo.push(eraseLine());
-            break;
-          case 0x04: // Ctrl-D
-            if (entryText.length > 0) {
-              text += takeLine('');
-            } else {
-              if (text !== '') sent.push(encoder.encode(text));
-              text = '';
-              sent.push(END_OF_INPUT);
-            }
-            break;
-          default:
-            if (codePoint === 0x09 || !isControl(codePoint)) echo.push(echoCharacter(character, codePoint));
-        }
+    if (introducer === 'O') return Math.min(i + 1, data.length);
+    if (']P_^X'.includes(introducer)) {
+      while (i < data.length) {
+        const code = data.charCodeAt(i);
+        if (code === 0x07) return i + 1;
+        if (code === ESC) return data[i + 1] === '\\' ? i + 2 : i + 1;
+        i += 1;
       }
-      if (runStart >= 0) echo.push(data.slice(runStart));
-      if (text !== '') sent.push(encoder.encode(text));
-      return { echo: echo.join(''), sent };
+      return i;
     }
-
-    function observeOutputByte(byte) {
-      if (pendingBytes > 0) {
-        if ((byte & 0xc0) === 0x80) {
-          pendingCodePoint = (pendingCodePoint << 6) | (byte & 0x3f);
-          pendingBytes -= 1;
-          if (pendingBytes === 0) advance(pendingCodePoint);
-          return;
-        }
-        // A cut sequence is drawn as one replacement character.
-        pendingBytes = 0;
-        advance(0xfffd);
-      }
-      if (byte < 0x80) {
-        if (byte === 0x0a) newline();
-        else if (byte === 0x0d) cursor.col = 0;
-        else if (byte === 0x09) tab();
-        else if (byte === 0x08) cursor.col = Math.max(0, Math.min(cursor.col, cols - 1) - 1);
-        else if (byte >= 0x20 && byte < 0x7f) advance(byte);
-      } else if (byte >= 0xc2 && byte <= 0xf4) {
-        pendingBytes = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
-        pendingCodePoint = byte & (0x3f >> pendingBytes);
-      } else {
-        advance(0xfffd);
-      }
-    }
-
-    // The tutor writes `bytes`. They go to the screen unchanged, between
-    // `before` and `after`: a half-typed line is taken off the screen
-    // before the output and drawn again after it, so that it stays at the
-    // end of the screen, where Backspace expects it, as readline keeps it.
-    function output(bytes) {
-      const line = pending();
-      const before = eraseLine();
-      for (const byte of bytes) observeOutputByte(byte);
-      const after = [];
-      for (const character of line) after.push(echoCharacter(character, character.codePointAt(0)));
-      return { before, after: after.join('') };
-    }
-
-    // The line typed so far and not yet sent.
-    function pending() {
-      return entryText.join('');
-    }
-
-    return { type, output, pending };
+    return i;
   }
 
-  // A long paste is worked through in slices this long, a task each, so the
-  // page goes on answering meanwhile.
-  const TYPED_SLICE = 1 << 16;
-
-  // Where the slice of a long report that starts at `start` ends: after a
-  // line end if there is one, never inside a character or an escape
-  // sequence.
-  function sliceEnd(data, start) {
-    if (data.length - start <= TYPED_SLICE) return data.length;
-    let end = start + TYPED_SLICE;
-    const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
-    if (lineEnd >= start) {
-      end = lineEnd + 1;
-      if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
-      return end;
+  // What the terminal reports the person typed or pasted. Returns the text
+  // to draw and the input to send: byte arrays, in order, with
+  // END_OF_INPUT where Ctrl-D ended the input. The lines of a paste go out
+  // together, as they would through a pipe.
+  function type(data) {
+    const echo = [];
+    const sent = [];
+    let text = '';
+    let afterCarriageReturn = false;
+    // Characters drawn as they were typed go to the echo as one slice.
+    let runStart = -1;
+    for (let i = 0; i < data.length;) {
+      const codePoint = data.codePointAt(i);
+      if (runStart >= 0 && (codePoint < 0x20 || codePoint >= 0x7f)) {
+        echo.push(data.slice(runStart, i));
+        runStart = -1;
+      }
+      if (codePoint >= 0x20 && codePoint < 0x7f) {
+        echoCharacter(data[i], codePoint);
+        if (runStart < 0) runStart = i;
+        i += 1;
+        afterCarriageReturn = false;
+        continue;
+      }
+      if (codePoint === ESC) {
+        i = skipEscape(data, i);
+        afterCarriageReturn = false;
+        continue;
+      }
+      const character = codePoint < 0x80 ? data[i] : String.fromCodePoint(codePoint);
+      i += character.length;
+      const crlf = afterCarriageReturn && codePoint === 0x0a;
+      afterCarriageReturn = codePoint === 0x0d;
+      if (crlf) continue;
+      switch (codePoint) {
+        case 0x0d: // Enter; a pasted line end
+        case 0x0a:
+          echo.push('\n');
+          newline();
+          text += takeLine('\n');
+          break;
+        case 0x7f: // Backspace
+        case 0x08: // Ctrl-H
+          if (entryText.length > 0) echo.push(eraseLast());
+          break;
+        case 0x15: // Ctrl-U
+          echo.push(eraseLine());
+          break;
+        case 0x04: // Ctrl-D
+          if (entryText.length > 0) {
+            text += takeLine('');
+          } else {
+            if (text !== '') sent.push(encoder.encode(text));
+            text = '';
+            sent.push(END_OF_INPUT);
+          }
+          break;
+        default:
+          if (codePoint === 0x09 || !isControl(codePoint)) echo.push(echoCharacter(character, codePoint));
+      }
     }
-    const code = data.charCodeAt(end - 1);
-    if (code >= 0xd800 && code < 0xdc00) end -= 1;
-    const escape = data.lastIndexOf('\x1b', end - 1);
-    if (escape > start && end - escape < 64) end = escape;
+    if (runStart >= 0) echo.push(data.slice(runStart));
+    if (text !== '') sent.push(encoder.encode(text));
+    return { echo: echo.join(''), sent };
+  }
+
+  function observeOutputByte(byte) {
+    if (pendingBytes > 0) {
+      if ((byte & 0xc0) === 0x80) {
+        pendingCodePoint = (pendingCodePoint << 6) | (byte & 0x3f);
+        pendingBytes -= 1;
+        if (pendingBytes === 0) advance(pendingCodePoint);
+        return;
+      }
+      // A cut sequence is drawn as one replacement character.
+      pendingBytes = 0;
+      advance(0xfffd);
+    }
+    if (byte < 0x80) {
+      if (byte === 0x0a) newline();
+      else if (byte === 0x0d) cursor.col = 0;
+      else if (byte === 0x09) tab();
+      else if (byte === 0x08) cursor.col = Math.max(0, Math.min(cursor.col, cols - 1) - 1);
+      else if (byte >= 0x20 && byte < 0x7f) advance(byte);
+    } else if (byte >= 0xc2 && byte <= 0xf4) {
+      pendingBytes = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
+      pendingCodePoint = byte & (0x3f >> pendingBytes);
+    } else {
+      advance(0xfffd);
+    }
+  }
+
+  // The tutor writes `bytes`. They go to the screen unchanged, between
+  // `before` and `after`: a half-typed line is taken off the screen
+  // before the output and drawn again after it, so that it stays at the
+  // end of the screen, where Backspace expects it, as readline keeps it.
+  function output(bytes) {
+    const line = pending();
+    const before = eraseLine();
+    for (const byte of bytes) observeOutputByte(byte);
+    const after = [];
+    for (const character of line) after.push(echoCharacter(character, character.codePointAt(0)));
+    return { before, after: after.join('') };
+  }
+
+  // The line typed so far and not yet sent.
+  function pending() {
+    return entryText.join('');
+  }
+
+  return { type, output, pending };
+}
+
+// A long paste is worked through in slices this long, a task each, so the
+// page goes on answering meanwhile.
+const TYPED_SLICE = 1 << 16;
+
+// Where the slice of a long report that starts at `start` ends: after a
+// line end if there is one, never inside a character or an escape
+// sequence.
+function sliceEnd(data, start) {
+  if (data.length - start <= TYPED_SLICE) return data.length;
+  let end = start + TYPED_SLICE;
+  const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
+  if (lineEnd >= start) {
+    end = lineEnd + 1;
+    if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
     return end;
   }
+  const code = data.charCodeAt(end - 1);
+  if (code >= 0xd800 && code < 0xdc00) end -= 1;
+  const escape = data.lastIndexOf('\x1b', end - 1);
+  if (escape > start && end - escape < 64) end = escape;
+  return end;
+}
 
-  // Key reports and pastes waiting to be worked through, oldest first, a
-  // long one in slices, a task each, so the page goes on answering
-  // meanwhile. work(text) takes each slice in turn; while canGo() is false
-  // the queue waits, until the next push or drain.
-  function createTypingQueue(work, canGo = () => true) {
-    const reports = [];
-    let working = false;
+// Key reports and pastes waiting to be worked through, oldest first, a
+// long one in slices, a task each, so the page goes on answering
+// meanwhile. work(text) takes each slice in turn; while canGo() is false
+// the queue waits, until the next push or drain.
+function createTypingQueue(work, canGo = () => true) {
+  const reports = [];
+  let working = false;
 
-    function step() {
-      const report = reports[0];
-      const end = sliceEnd(report.data, report.start);
-      const text = report.data.slice(report.start, end);
-      report.start = end;
-      if (report.start >= report.data.length) reports.shift();
-      work(text);
-    }
-
-    function later() {
-      if (canGo() && reports.length > 0) step();
-      if (canGo() && reports.length > 0) setTimeout(later, 0);
-      else working = false;
-    }
-
-    return {
-      push(data) {
-        reports.push({ data, start: 0 });
-        if (working) return;
-        working = true;
-        later();
-      },
-      // Works through everything queued at once.
-      drain() {
-        while (reports.length > 0) step();
-      },
-      clear() {
-        reports.length = 0;
-      },
-    };
+  function step() {
+    const report = reports[0];
+    const end = sliceEnd(report.data, report.start);
+    const text = report.data.slice(report.start, end);
+    report.start = end;
+    if (report.start >= report.data.length) reports.shift();
+    work(text);
   }
 
-  const api = { createLineDiscipline, columnsOf, sliceEnd, createTypingQueue, END_OF_INPUT };
-  if (typeof module === 'object' && module.exports) module.exports = api;
-  else root.TrevikoLineDiscipline = api;
-})(this);
+  function later() {
+    if (canGo() && reports.length > 0) step();
+    if (canGo() && reports.length > 0) setTimeout(later, 0);
+    else working = false;
+  }
+
+  return {
+    push(data) {
+      reports.push({ data, start: 0 });
+      if (working) return;
+      working = true;
+      later();
+    },
+    // Works through everything queued at once.
+    drain() {
+      while (reports.length > 0) step();
+    },
+    clear() {
+      reports.length = 0;
+    },
+  };
+}
+
+export { createLineDiscipline, columnsOf, sliceEnd, createTypingQueue, END_OF_INPUT };

@@ -1,46 +1,35 @@
+// @ts-check
 // The page around the tutor: which view of the session is on show (the
 // terminal at a wide screen with a mouse, the plain view elsewhere, or as
 // the address's #plain or #terminal says), the one control that switches
 // between them, the status line, and starting a new session. The page
 // keeps nothing: no cookies, no storage.
-(function () {
-  'use strict';
+import { tutor } from './globals.js';
+import { createPlainView } from './plain_view.js';
+import { createSessions } from './session.js';
+import { createTerminalView } from './terminal_view.js';
 
-  const status = document.getElementById('status');
-  const restart = document.getElementById('restart');
-  const plainChoice = document.getElementById('plain-choice');
-  const views = document.querySelectorAll('.view');
+const status = document.getElementById('status');
+const restart = document.getElementById('restart');
+const plainChoice = document.getElementById('plain-choice');
+const views = document.querySelectorAll('.view');
 
-  function say(text, problem) {
-    status.textContent = text;
-    status.parentElement.classList.toggle('problem', Boolean(problem));
-  }
+function say(text, problem) {
+  status.textContent = text;
+  status.parentElement.classList.toggle('problem', Boolean(problem));
+}
 
-  function cannotRun(text) {
-    say(text, true);
-    for (const view of views) view.hidden = true;
-    plainChoice.disabled = true;
-  }
+function cannotRun(text) {
+  say(text, true);
+  for (const view of views) view.hidden = true;
+  plainChoice.disabled = true;
+}
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    cannotRun(
-      'This browser cannot run the tutor, because it does not support WebAssembly. ' +
-        'A current version of Firefox, Chrome, Edge or Safari can.',
-    );
-    return;
-  }
-  if (
-    typeof TrevikoLineDiscipline !== 'object' ||
-    typeof TrevikoSession !== 'object' ||
-    typeof TrevikoPlainView !== 'object' ||
-    typeof TrevikoTerminalView !== 'object'
-  ) {
-    cannotRun('The page could not be loaded: one of its scripts is missing from this folder.');
-    return;
-  }
+// Everything below runs only where WebAssembly does.
+function runPage() {
   let active = null;
 
-  const sessions = TrevikoSession.createSessions((io) => runTreviko(io), {
+  const sessions = createSessions((io) => tutor()(io), {
     onEnded(error) {
       if (error) {
         say(`The tutor could not start in this browser (${error.message || error}).`, true);
@@ -60,7 +49,7 @@
   };
 
   const byId = (id) => document.getElementById(id);
-  const plain = TrevikoPlainView.createPlainView({
+  const plain = createPlainView({
     element: byId('plain-view'),
     log: byId('plain-log'),
     form: byId('answer-form'),
@@ -68,7 +57,7 @@
     endInput: byId('end-input'),
     host,
   });
-  const terminal = TrevikoTerminalView.createTerminalView({
+  const terminal = createTerminalView({
     element: byId('terminal-view'),
     container: byId('terminal'),
     log: byId('terminal-log'),
@@ -150,10 +139,19 @@
   // script, so that the terminal's files load alongside the module.
   show(chosenView());
   document.addEventListener('DOMContentLoaded', () => {
-    if (typeof runTreviko !== 'function') {
+    if (typeof tutor() !== 'function') {
       cannotRun('The tutor could not be loaded: treviko.js is missing from this folder or failed to load.');
       return;
     }
     startSession();
   });
-})();
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  cannotRun(
+    'This browser cannot run the tutor, because it does not support WebAssembly. ' +
+      'A current version of Firefox, Chrome, Edge or Safari can.',
+  );
+} else {
+  runPage();
+}

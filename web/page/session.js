@@ -1,3 +1,4 @@
+// @ts-check
 // One run of the tutor at a time and what the views share of it: the input
 // waiting for the tutor, the pace at which output may come (a read waits
 // until the view on show has drawn everything written so far), and the
@@ -18,198 +19,192 @@
 //   output(entry) -> Promise | undefined draws a new output entry; settles
 //                                        once it is on screen
 // A view draws its own echo: what it sends, it has already shown.
-(function (root) {
-  'use strict';
+// Marks the end of input among what is sent: the line discipline's mark.
+import { END_OF_INPUT } from './line_discipline.js';
 
-  // Marks the end of input among what is sent: the line discipline's mark.
-  const { END_OF_INPUT } =
-    typeof module === 'object' && module.exports ? require('./line_discipline.js') : root.TrevikoLineDiscipline;
-  // The tutor gets at most this many bytes a read, so the output it makes
-  // before it asks again stays small enough for the view to keep up.
-  const READ_LIMIT = 4096;
-  // Characters of transcript kept for a view shown later: the oldest entries
-  // go once it holds more, as a terminal's scrollback forgets its top.
-  const TRANSCRIPT_LIMIT = 1 << 21;
+// The tutor gets at most this many bytes a read, so the output it makes
+// before it asks again stays small enough for the view to keep up.
+const READ_LIMIT = 4096;
+// Characters of transcript kept for a view shown later: the oldest entries
+// go once it holds more, as a terminal's scrollback forgets its top.
+const TRANSCRIPT_LIMIT = 1 << 21;
 
-  // Byte arrays as one, in order; a single one as it is.
-  function joinBytes(parts) {
-    if (parts.length === 1) return parts[0];
-    const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-    let at = 0;
-    for (const part of parts) {
-      joined.set(part, at);
-      at += part.length;
-    }
-    return joined;
+// Byte arrays as one, in order; a single one as it is.
+function joinBytes(parts) {
+  if (parts.length === 1) return parts[0];
+  const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    joined.set(part, at);
+    at += part.length;
   }
+  return joined;
+}
 
-  function createSessions(runTreviko, { onEnded }) {
-    let current = null;
-    let view = null;
-    // A line is sent whole, so what is typed decodes a chunk at a time.
-    const typedDecoder = new TextDecoder();
+function createSessions(runTreviko, { onEnded }) {
+  let current = null;
+  let view = null;
+  // A line is sent whole, so what is typed decodes a chunk at a time.
+  const typedDecoder = new TextDecoder();
 
-    function newRun() {
-      return {
-        input: [], // byte arrays and END_OF_INPUT, oldest first
-        waiting: null, // the pending read's resolve
-        drawn: Promise.resolve(), // settles once the view shows all so far
-        ended: false,
-        transcript: [],
-        characters: 0,
-        decoder: new TextDecoder(),
-        drawing: null, // the drawing being written: notation, bytes left, parts
-      };
-    }
-
-    function drawnBy(run, promise) {
-      // A view that fails to draw (a terminal that could not load) must not
-      // stop the tutor: the transcript has the output all the same.
-      if (promise) run.drawn = Promise.resolve(promise).catch(() => {});
-    }
-
-    function record(run, entry) {
-      run.transcript.push(entry);
-      run.characters += entry.text.length;
-      while (run.characters > TRANSCRIPT_LIMIT && run.transcript.length > 1) {
-        run.characters -= run.transcript.shift().text.length;
-      }
-    }
-
-    function emit(run, kind, bytes, notation) {
-      const entry = { kind, bytes, text: run.decoder.decode(bytes, { stream: true }) };
-      if (kind === 'drawing') entry.notation = notation;
-      record(run, entry);
-      if (view) drawnBy(run, view.output(entry));
-    }
-
-    function finishDrawing(run) {
-      const { parts, notation } = run.drawing;
-      run.drawing = null;
-      emit(run, 'drawing', joinBytes(parts), notation);
-    }
-
-    function write(run, bytes) {
-      if (run !== current) return false;
-      let at = 0;
-      while (at < bytes.length) {
-        if (run.drawing) {
-          const take = Math.min(run.drawing.left, bytes.length - at);
-          run.drawing.parts.push(bytes.subarray(at, at + take));
-          run.drawing.left -= take;
-          at += take;
-          if (run.drawing.left === 0) finishDrawing(run);
-        } else {
-          emit(run, 'text', at === 0 ? bytes : bytes.subarray(at));
-          at = bytes.length;
-        }
-      }
-      return true;
-    }
-
-    function drawing(run, notation, size) {
-      if (run !== current) return;
-      if (run.drawing) finishDrawing(run);
-      run.drawing = { notation: String(notation), left: size, parts: [] };
-      if (!(size > 0)) finishDrawing(run);
-    }
-
-    function deliver(run) {
-      if (!run.waiting || run.input.length === 0) return;
-      let chunk = run.input[0];
-      if (chunk !== END_OF_INPUT && chunk.length > READ_LIMIT) {
-        run.input[0] = chunk.subarray(READ_LIMIT);
-        chunk = chunk.subarray(0, READ_LIMIT);
-      } else {
-        run.input.shift();
-      }
-      const resolve = run.waiting;
-      run.waiting = null;
-      resolve(chunk === END_OF_INPUT ? new Uint8Array(0) : chunk);
-    }
-
-    async function read(run) {
-      // The view first catches up with everything written so far, so a
-      // flood of output waits in the tutor rather than piling up here.
-      for (let seen = null; seen !== run.drawn;) {
-        seen = run.drawn;
-        await seen;
-      }
-      return new Promise((resolve) => {
-        run.waiting = resolve;
-        // A run that was replaced meanwhile reads the end of its input.
-        if (run !== current) run.input.push(END_OF_INPUT);
-        deliver(run);
-      });
-    }
-
-    function finished(run, error) {
-      if (run.drawing) finishDrawing(run);
-      run.ended = true;
-      if (run === current) onEnded(error);
-    }
-
-    // Starts a new run; one still going reads the end of its input at once,
-    // and its output from now on goes nowhere.
-    function start() {
-      const old = current;
-      if (old && !old.ended) {
-        old.input.push(END_OF_INPUT);
-        deliver(old);
-      }
-      const run = newRun();
-      current = run;
-      if (view) drawnBy(run, view.show([], ''));
-      const io = {
-        read: () => read(run),
-        write: (bytes) => write(run, bytes),
-        drawing: (notation, size) => drawing(run, notation, size),
-      };
-      Promise.resolve()
-        .then(() => runTreviko(io))
-        .then(
-          () => finished(run, null),
-          (error) => finished(run, error || new Error('the tutor failed')),
-        );
-    }
-
-    // Sends input to the tutor: a byte array or END_OF_INPUT. Returns the
-    // transcript's entry for typed bytes, for the view to show, or null for
-    // the end of input and for input that no run takes.
-    function send(chunk) {
-      const run = current;
-      if (!run || run.ended) return null;
-      run.input.push(chunk);
-      let entry = null;
-      if (chunk !== END_OF_INPUT) {
-        entry = { kind: 'typed', text: typedDecoder.decode(chunk) };
-        record(run, entry);
-      }
-      deliver(run);
-      return entry;
-    }
-
-    // Puts `next` on show, drawing the transcript so far with `draft` as
-    // the line begun, and sends it the output from now on.
-    function showIn(next, draft) {
-      view = next;
-      const run = current;
-      const shown = next.show(run ? run.transcript.slice() : [], draft || '');
-      if (run) drawnBy(run, shown);
-      return shown;
-    }
-
+  function newRun() {
     return {
-      start,
-      send,
-      showIn,
-      get ended() {
-        return !current || current.ended;
-      },
+      input: [], // byte arrays and END_OF_INPUT, oldest first
+      waiting: null, // the pending read's resolve
+      drawn: Promise.resolve(), // settles once the view shows all so far
+      ended: false,
+      transcript: [],
+      characters: 0,
+      decoder: new TextDecoder(),
+      drawing: null, // the drawing being written: notation, bytes left, parts
     };
   }
 
-  const api = { createSessions, joinBytes, END_OF_INPUT };
-  if (typeof module === 'object' && module.exports) module.exports = api;
-  else root.TrevikoSession = api;
-})(this);
+  function drawnBy(run, promise) {
+    // A view that fails to draw (a terminal that could not load) must not
+    // stop the tutor: the transcript has the output all the same.
+    if (promise) run.drawn = Promise.resolve(promise).catch(() => {});
+  }
+
+  function record(run, entry) {
+    run.transcript.push(entry);
+    run.characters += entry.text.length;
+    while (run.characters > TRANSCRIPT_LIMIT && run.transcript.length > 1) {
+      run.characters -= run.transcript.shift().text.length;
+    }
+  }
+
+  function emit(run, kind, bytes, notation) {
+    const entry = { kind, bytes, text: run.decoder.decode(bytes, { stream: true }) };
+    if (kind === 'drawing') entry.notation = notation;
+    record(run, entry);
+    if (view) drawnBy(run, view.output(entry));
+  }
+
+  function finishDrawing(run) {
+    const { parts, notation } = run.drawing;
+    run.drawing = null;
+    emit(run, 'drawing', joinBytes(parts), notation);
+  }
+
+  function write(run, bytes) {
+    if (run !== current) return false;
+    let at = 0;
+    while (at < bytes.length) {
+      if (run.drawing) {
+        const take = Math.min(run.drawing.left, bytes.length - at);
+        run.drawing.parts.push(bytes.subarray(at, at + take));
+        run.drawing.left -= take;
+        at += take;
+        if (run.drawing.left === 0) finishDrawing(run);
+      } else {
+        emit(run, 'text', at === 0 ? bytes : bytes.subarray(at));
+        at = bytes.length;
+      }
+    }
+    return true;
+  }
+
+  function drawing(run, notation, size) {
+    if (run !== current) return;
+    if (run.drawing) finishDrawing(run);
+    run.drawing = { notation: String(notation), left: size, parts: [] };
+    if (!(size > 0)) finishDrawing(run);
+  }
+
+  function deliver(run) {
+    if (!run.waiting || run.input.length === 0) return;
+    let chunk = run.input[0];
+    if (chunk !== END_OF_INPUT && chunk.length > READ_LIMIT) {
+      run.input[0] = chunk.subarray(READ_LIMIT);
+      chunk = chunk.subarray(0, READ_LIMIT);
+    } else {
+      run.input.shift();
+    }
+    const resolve = run.waiting;
+    run.waiting = null;
+    resolve(chunk === END_OF_INPUT ? new Uint8Array(0) : chunk);
+  }
+
+  async function read(run) {
+    // The view first catches up with everything written so far, so a
+    // flood of output waits in the tutor rather than piling up here.
+    for (let seen = null; seen !== run.drawn;) {
+      seen = run.drawn;
+      await seen;
+    }
+    return new Promise((resolve) => {
+      run.waiting = resolve;
+      // A run that was replaced meanwhile reads the end of its input.
+      if (run !== current) run.input.push(END_OF_INPUT);
+      deliver(run);
+    });
+  }
+
+  function finished(run, error) {
+    if (run.drawing) finishDrawing(run);
+    run.ended = true;
+    if (run === current) onEnded(error);
+  }
+
+  // Starts a new run; one still going reads the end of its input at once,
+  // and its output from now on goes nowhere.
+  function start() {
+    const old = current;
+    if (old && !old.ended) {
+      old.input.push(END_OF_INPUT);
+      deliver(old);
+    }
+    const run = newRun();
+    current = run;
+    if (view) drawnBy(run, view.show([], ''));
+    const io = {
+      read: () => read(run),
+      write: (bytes) => write(run, bytes),
+      drawing: (notation, size) => drawing(run, notation, size),
+    };
+    Promise.resolve()
+      .then(() => runTreviko(io))
+      .then(
+        () => finished(run, null),
+        (error) => finished(run, error || new Error('the tutor failed')),
+      );
+  }
+
+  // Sends input to the tutor: a byte array or END_OF_INPUT. Returns the
+  // transcript's entry for typed bytes, for the view to show, or null for
+  // the end of input and for input that no run takes.
+  function send(chunk) {
+    const run = current;
+    if (!run || run.ended) return null;
+    run.input.push(chunk);
+    let entry = null;
+    if (chunk !== END_OF_INPUT) {
+      entry = { kind: 'typed', text: typedDecoder.decode(chunk) };
+      record(run, entry);
+    }
+    deliver(run);
+    return entry;
+  }
+
+  // Puts `next` on show, drawing the transcript so far with `draft` as
+  // the line begun, and sends it the output from now on.
+  function showIn(next, draft) {
+    view = next;
+    const run = current;
+    const shown = next.show(run ? run.transcript.slice() : [], draft || '');
+    if (run) drawnBy(run, shown);
+    return shown;
+  }
+
+  return {
+    start,
+    send,
+    showIn,
+    get ended() {
+      return !current || current.ended;
+    },
+  };
+}
+
+export { createSessions, joinBytes, END_OF_INPUT };

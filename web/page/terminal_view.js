@@ -1,3 +1,4 @@
+// @ts-check
 // The terminal view of a session: an 80-column terminal drawn by xterm.js,
 // which this view loads the first time it is shown, and the cooked-mode line
 // discipline between the keyboard and the tutor. Beside the terminal, out of
@@ -5,285 +6,283 @@
 // bracket notation where its drawing stands; the terminal's own rows are
 // hidden from assistive technology, and would read a drawing as a run of
 // letters and slashes.
-(function (root) {
-  'use strict';
+import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
+import { joinBytes } from './session.js';
+import { registeredTerminal } from './globals.js';
+import { createTranscriptLog } from './transcript_log.js';
 
-  const { createLineDiscipline, createTypingQueue } = root.TrevikoLineDiscipline;
-  const { joinBytes } = root.TrevikoSession;
-  const { createTranscriptLog } = root.TrevikoTranscriptLog;
+const COLS = 80;
+const ROWS = 30;
+const DEL = '\x7f';
 
-  const COLS = 80;
-  const ROWS = 30;
-  const DEL = '\x7f';
-
-  // Makes live the files of a <template>, in order: a page that never shows
-  // the terminal loads none. Stylesheets and scripts with a source are all
-  // asked for at once and the scripts run in order (a script the page makes
-  // is otherwise run as soon as it arrives); a script with text of its own
-  // runs once those before it have. Settles when everything has loaded.
-  async function loadTemplate(template) {
-    const loads = [];
-    for (const inert of template.content.children) {
-      const tag = inert.tagName.toLowerCase();
-      const source = inert.getAttribute(tag === 'link' ? 'href' : 'src');
-      let live;
-      if (tag === 'link' && inert.rel === 'stylesheet') {
-        live = document.createElement('link');
-        live.rel = 'stylesheet';
-        live.href = source;
-      } else if (tag === 'script' && source) {
-        live = document.createElement('script');
-        live.async = false;
-        live.src = source;
-      } else if (tag === 'style' || tag === 'script') {
-        if (tag === 'script') await Promise.all(loads);
-        live = document.createElement(tag);
-        live.textContent = inert.textContent;
-        document.head.appendChild(live);
-        continue;
-      } else {
-        continue;
-      }
-      loads.push(
-        new Promise((resolve, reject) => {
-          live.addEventListener('load', resolve, { once: true });
-          live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
-            once: true,
-          });
-        }),
-      );
+// Makes live the files of a <template>, in order: a page that never shows
+// the terminal loads none. Stylesheets and scripts with a source are all
+// asked for at once and the scripts run in order (a script the page makes
+// is otherwise run as soon as it arrives); a script with text of its own
+// runs once those before it have. Settles when everything has loaded.
+async function loadTemplate(template) {
+  const loads = [];
+  for (const inert of template.content.children) {
+    const tag = inert.tagName.toLowerCase();
+    const source = inert.getAttribute(tag === 'link' ? 'href' : 'src');
+    let live;
+    if (tag === 'link' && inert.rel === 'stylesheet') {
+      live = document.createElement('link');
+      live.rel = 'stylesheet';
+      live.href = source;
+    } else if (tag === 'script' && source) {
+      live = document.createElement('script');
+      live.async = false;
+      live.src = source;
+    } else if (tag === 'style' || tag === 'script') {
+      if (tag === 'script') await Promise.all(loads);
+      live = document.createElement(tag);
+      live.textContent = inert.textContent;
       document.head.appendChild(live);
+      continue;
+    } else {
+      continue;
     }
-    await Promise.all(loads);
+    loads.push(
+      new Promise((resolve, reject) => {
+        live.addEventListener('load', resolve, { once: true });
+        live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
+          once: true,
+        });
+      }),
+    );
+    document.head.appendChild(live);
   }
+  await Promise.all(loads);
+}
 
-  // host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
-  function createTerminalView({ element, container, log, template, host }) {
-    // As much as the terminal's own scrollback holds, about.
-    const transcript = createTranscriptLog(log, 1 << 16);
-    let term = null;
-    let loading = null;
-    let ready = Promise.resolve();
-    let shown = false;
-    let line = createLineDiscipline({ cols: COLS });
-    let lastDrawn = Promise.resolve();
-    // What to draw, gathered while the tutor writes and handed to the
-    // terminal once the task's writes are done: a drawing of a tree comes
-    // as a write of its own, and xterm.js's cost is by the write.
-    let gathered = [];
+// host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
+function createTerminalView({ element, container, log, template, host }) {
+  // As much as the terminal's own scrollback holds, about.
+  const transcript = createTranscriptLog(log, 1 << 16);
+  let term = null;
+  let loading = null;
+  let ready = Promise.resolve();
+  let shown = false;
+  let line = createLineDiscipline({ cols: COLS });
+  let lastDrawn = Promise.resolve();
+  // What to draw, gathered while the tutor writes and handed to the
+  // terminal once the task's writes are done: a drawing of a tree comes
+  // as a write of its own, and xterm.js's cost is by the write.
+  let gathered = [];
 
-    function writeGathered(resolve) {
-      // Byte arrays next to each other go as one.
-      const writes = [];
-      let bytes = [];
-      const writeBytes = () => {
-        if (bytes.length === 0) return;
-        writes.push(joinBytes(bytes));
-        bytes = [];
-      };
-      for (const part of gathered) {
-        if (typeof part !== 'string') {
-          bytes.push(part);
-          continue;
-        }
-        writeBytes();
-        writes.push(part);
+  function writeGathered(resolve) {
+    // Byte arrays next to each other go as one.
+    const writes = [];
+    let bytes = [];
+    const writeBytes = () => {
+      if (bytes.length === 0) return;
+      writes.push(joinBytes(bytes));
+      bytes = [];
+    };
+    for (const part of gathered) {
+      if (typeof part !== 'string') {
+        bytes.push(part);
+        continue;
       }
       writeBytes();
-      gathered = [];
-      if (writes.length === 0) resolve();
-      writes.forEach((data, index) => term.write(data, index === writes.length - 1 ? resolve : undefined));
+      writes.push(part);
     }
-
-    function draw(data) {
-      if (data.length === 0) return;
-      if (gathered.length === 0) lastDrawn = new Promise((resolve) => queueMicrotask(() => writeGathered(resolve)));
-      gathered.push(data);
-    }
-
-    function drawOutput(entry) {
-      const around = line.output(entry.bytes);
-      draw(around.before);
-      draw(entry.bytes);
-      draw(around.after);
-      transcript.entry(entry);
-      return lastDrawn;
-    }
-
-    // The terminal's key reports and pastes, worked through while it is on
-    // show.
-    const typed = createTypingQueue(
-      (text) => {
-        const result = line.type(text);
-        draw(result.echo);
-        for (const chunk of result.sent) {
-          const entry = host.send(chunk);
-          if (entry) transcript.entry(entry);
-        }
-      },
-      () => shown,
-    );
-    const typeIn = (data) => typed.push(data);
-
-    // Soft keyboards. xterm.js turns a keydown into input, and text that
-    // comes with no key (a suggestion, dictation, a committed composition)
-    // through its input and composition events; but it ignores an `input`
-    // of type deleteContentBackward, which is how a soft keyboard's
-    // Backspace often arrives: with no key event at all, or after a keydown
-    // of keyCode 229, for which xterm.js compares its textarea before and
-    // after and sends a Backspace only if the textarea got shorter. Each
-    // such erasure that xterm.js would not act on is one Backspace here.
-    function catchSoftBackspace(textarea) {
-      let valueAtKeyDown = null; // while a key is down: what xterm.js compares with
-      let erased = false;
-      const erase = () => {
-        erased = true;
-        if (!host.ended) typeIn(DEL);
-      };
-      textarea.addEventListener(
-        'keydown',
-        () => {
-          valueAtKeyDown = textarea.value;
-          erased = false;
-        },
-        true,
-      );
-      textarea.addEventListener(
-        'keyup',
-        () => {
-          valueAtKeyDown = null;
-        },
-        true,
-      );
-      textarea.addEventListener(
-        'beforeinput',
-        (event) => {
-          erased = false;
-          if (event.inputType !== 'deleteContentBackward') return;
-          // Nothing in the textarea to take away: xterm.js would see no change.
-          if (valueAtKeyDown === null || textarea.value === '') {
-            event.preventDefault();
-            erase();
-          }
-        },
-        true,
-      );
-      textarea.addEventListener(
-        'input',
-        (event) => {
-          if (event.inputType !== 'deleteContentBackward') return;
-          if (erased) {
-            erased = false;
-            return;
-          }
-          if (valueAtKeyDown === null || textarea.value.length >= valueAtKeyDown.length) erase();
-        },
-        true,
-      );
-    }
-
-    function createTerminal() {
-      if (typeof Terminal !== 'function') throw new Error('xterm.js is missing from this folder');
-      term = new Terminal({
-        cols: COLS,
-        rows: ROWS,
-        tabStopWidth: 8,
-        convertEol: true,
-        scrollback: 1000,
-        fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-        fontSize: 15,
-        theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
-      });
-      term.open(container);
-      term.textarea.setAttribute(
-        'aria-label',
-        'Terminal input. With a screen reader or on a small screen, choose the plain view, the first control on this page.',
-      );
-      // Tab types a tab, as at a terminal; Shift+Tab, which sends nothing
-      // the tutor could use, moves the focus out of the terminal instead, and
-      // so does Tab once the session has ended, towards the button that
-      // starts a new one.
-      term.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && (event.shiftKey || host.ended)));
-      term.onData((data) => {
-        if (!shown) return;
-        if (host.ended) {
-          if (data.includes('\r')) host.restart();
-          return;
-        }
-        typeIn(data);
-      });
-      catchSoftBackspace(term.textarea);
-    }
-
-    function redraw(entries, draft) {
-      gathered = [];
-      term.reset();
-      line = createLineDiscipline({ cols: COLS });
-      typed.clear();
-      transcript.clear();
-      lastDrawn = Promise.resolve();
-      for (const entry of entries) {
-        if (entry.kind === 'typed') {
-          // A line sent without its end (Ctrl-D) leaves nothing begun.
-          const ended = /[\r\n]$/.test(entry.text);
-          draw(line.type(ended ? entry.text : `${entry.text}\x04`).echo);
-          transcript.typed(entry.text);
-        } else {
-          drawOutput(entry);
-        }
-      }
-      if (draft !== '') draw(line.type(draft).echo);
-      return lastDrawn;
-    }
-
-    function show(entries, draft) {
-      shown = true;
-      element.hidden = false;
-      if (term) return redraw(entries, draft);
-      if (!loading) loading = loadTemplate(template).then(createTerminal);
-      ready = loading.then(
-        () => redraw(entries, draft),
-        (error) => {
-          loading = null;
-          throw error;
-        },
-      );
-      return ready;
-    }
-
-    function output(entry) {
-      if (term) return drawOutput(entry);
-      ready = ready.then(() => drawOutput(entry));
-      return ready;
-    }
-
-    // Takes the view off the page; returns the line begun in it, once
-    // everything typed so far has been worked through.
-    function hide() {
-      if (term) typed.drain();
-      shown = false;
-      element.hidden = true;
-      return line.pending();
-    }
-
-    function focus() {
-      if (term) term.focus();
-      else
-        ready.then(
-          () => term && shown && term.focus(),
-          () => {},
-        );
-    }
-
-    return {
-      show,
-      output,
-      hide,
-      focus,
-      input: () => term && term.textarea,
-      statusHint: 'Ctrl-D on an empty line ends it',
-    };
+    writeBytes();
+    gathered = [];
+    if (writes.length === 0) resolve();
+    writes.forEach((data, index) => term.write(data, index === writes.length - 1 ? resolve : undefined));
   }
 
-  root.TrevikoTerminalView = { createTerminalView };
-})(this);
+  function draw(data) {
+    if (data.length === 0) return;
+    if (gathered.length === 0) lastDrawn = new Promise((resolve) => queueMicrotask(() => writeGathered(resolve)));
+    gathered.push(data);
+  }
+
+  function drawOutput(entry) {
+    const around = line.output(entry.bytes);
+    draw(around.before);
+    draw(entry.bytes);
+    draw(around.after);
+    transcript.entry(entry);
+    return lastDrawn;
+  }
+
+  // The terminal's key reports and pastes, worked through while it is on
+  // show.
+  const typed = createTypingQueue(
+    (text) => {
+      const result = line.type(text);
+      draw(result.echo);
+      for (const chunk of result.sent) {
+        const entry = host.send(chunk);
+        if (entry) transcript.entry(entry);
+      }
+    },
+    () => shown,
+  );
+  const typeIn = (data) => typed.push(data);
+
+  // Soft keyboards. xterm.js turns a keydown into input, and text that
+  // comes with no key (a suggestion, dictation, a committed composition)
+  // through its input and composition events; but it ignores an `input`
+  // of type deleteContentBackward, which is how a soft keyboard's
+  // Backspace often arrives: with no key event at all, or after a keydown
+  // of keyCode 229, for which xterm.js compares its textarea before and
+  // after and sends a Backspace only if the textarea got shorter. Each
+  // such erasure that xterm.js would not act on is one Backspace here.
+  function catchSoftBackspace(textarea) {
+    let valueAtKeyDown = null; // while a key is down: what xterm.js compares with
+    let erased = false;
+    const erase = () => {
+      erased = true;
+      if (!host.ended) typeIn(DEL);
+    };
+    textarea.addEventListener(
+      'keydown',
+      () => {
+        valueAtKeyDown = textarea.value;
+        erased = false;
+      },
+      true,
+    );
+    textarea.addEventListener(
+      'keyup',
+      () => {
+        valueAtKeyDown = null;
+      },
+      true,
+    );
+    textarea.addEventListener(
+      'beforeinput',
+      (event) => {
+        erased = false;
+        if (event.inputType !== 'deleteContentBackward') return;
+        // Nothing in the textarea to take away: xterm.js would see no change.
+        if (valueAtKeyDown === null || textarea.value === '') {
+          event.preventDefault();
+          erase();
+        }
+      },
+      true,
+    );
+    textarea.addEventListener(
+      'input',
+      (event) => {
+        if (event.inputType !== 'deleteContentBackward') return;
+        if (erased) {
+          erased = false;
+          return;
+        }
+        if (valueAtKeyDown === null || textarea.value.length >= valueAtKeyDown.length) erase();
+      },
+      true,
+    );
+  }
+
+  function createTerminal() {
+    const xterm = registeredTerminal();
+    if (!xterm) throw new Error('xterm.js is missing from this folder');
+    term = new xterm.Terminal({
+      cols: COLS,
+      rows: ROWS,
+      tabStopWidth: 8,
+      convertEol: true,
+      scrollback: 1000,
+      fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
+      fontSize: 15,
+      theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
+    });
+    term.open(container);
+    term.textarea.setAttribute(
+      'aria-label',
+      'Terminal input. With a screen reader or on a small screen, choose the plain view, the first control on this page.',
+    );
+    // Tab types a tab, as at a terminal; Shift+Tab, which sends nothing
+    // the tutor could use, moves the focus out of the terminal instead, and
+    // so does Tab once the session has ended, towards the button that
+    // starts a new one.
+    term.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && (event.shiftKey || host.ended)));
+    term.onData((data) => {
+      if (!shown) return;
+      if (host.ended) {
+        if (data.includes('\r')) host.restart();
+        return;
+      }
+      typeIn(data);
+    });
+    catchSoftBackspace(term.textarea);
+  }
+
+  function redraw(entries, draft) {
+    gathered = [];
+    term.reset();
+    line = createLineDiscipline({ cols: COLS });
+    typed.clear();
+    transcript.clear();
+    lastDrawn = Promise.resolve();
+    for (const entry of entries) {
+      if (entry.kind === 'typed') {
+        // A line sent without its end (Ctrl-D) leaves nothing begun.
+        const ended = /[\r\n]$/.test(entry.text);
+        draw(line.type(ended ? entry.text : `${entry.text}\x04`).echo);
+        transcript.typed(entry.text);
+      } else {
+        drawOutput(entry);
+      }
+    }
+    if (draft !== '') draw(line.type(draft).echo);
+    return lastDrawn;
+  }
+
+  function show(entries, draft) {
+    shown = true;
+    element.hidden = false;
+    if (term) return redraw(entries, draft);
+    if (!loading) loading = loadTemplate(template).then(createTerminal);
+    ready = loading.then(
+      () => redraw(entries, draft),
+      (error) => {
+        loading = null;
+        throw error;
+      },
+    );
+    return ready;
+  }
+
+  function output(entry) {
+    if (term) return drawOutput(entry);
+    ready = ready.then(() => drawOutput(entry));
+    return ready;
+  }
+
+  // Takes the view off the page; returns the line begun in it, once
+  // everything typed so far has been worked through.
+  function hide() {
+    if (term) typed.drain();
+    shown = false;
+    element.hidden = true;
+    return line.pending();
+  }
+
+  function focus() {
+    if (term) term.focus();
+    else
+      ready.then(
+        () => term && shown && term.focus(),
+        () => {},
+      );
+  }
+
+  return {
+    show,
+    output,
+    hide,
+    focus,
+    input: () => term && term.textarea,
+    statusHint: 'Ctrl-D on an empty line ends it',
+  };
+}
+
+export { createTerminalView };

@@ -13,7 +13,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser, openPage } = require('./harness.js');
 
-const INLINER = path.join(__dirname, '..', 'page', 'inline_page.js');
+const INLINER = path.join(__dirname, '..', 'tools', 'inline_page.js');
 const { inlinePage } = require(INLINER);
 
 function scratchFolder(t) {

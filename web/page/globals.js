@@ -1,0 +1,25 @@
+// @ts-check
+// The page's globals, all of them. Every other name stays inside its bundle.
+//
+// runTreviko: the tutor, defined by treviko.js, emscripten's output, which
+//   stays a classic script of its own for the npm package and the Node.js
+//   console.
+// trevikoTerminal: the hand-off by which the terminal's bundle (xterm.js in
+//   the site, loaded only when the terminal view is first shown) gives the
+//   page's bundle what it needs of xterm.js: { Terminal }.
+
+const TERMINAL = 'trevikoTerminal';
+
+/** @type {Record<string, any>} */
+const global = globalThis;
+
+// The tutor's entry point, or undefined while treviko.js has not loaded.
+export const tutor = () => global.runTreviko;
+
+// Called once by the terminal's bundle as it runs.
+export function registerTerminal(/** @type {{ Terminal: any }} */ xterm) {
+  global[TERMINAL] = xterm;
+}
+
+// What the terminal's bundle registered, or undefined before it has run.
+export const registeredTerminal = () => global[TERMINAL];
