@@ -6,11 +6,15 @@
 // same cooked mode as a terminal's keys, so the tutor gets the same bytes.
 import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
 import { createTranscriptLog } from './transcript_log.js';
+import { createAnswerAids } from './answer_aids.js';
 
 const LINE_END = /[\r\n]/;
 
 // host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
-function createPlainView({ element, log, form, field, endInput, host }) {
+// aids: the elements around the field (see answer_aids.js): result, label,
+// hint, taps. endLine: what must come into view with the form once the
+// session has ended (the line that says so, and the button to start again).
+function createPlainView({ element, log, form, field, endInput, aids: aidParts, endLine, host }) {
   // A long session's last few hundred exercises: far more than a
   // terminal's scrollback, and little enough that a flood of output
   // costs the page little to lay out.
@@ -20,14 +24,26 @@ function createPlainView({ element, log, form, field, endInput, host }) {
   let cooked = createLineDiscipline({ cols: 80 });
   let shown = false;
 
-  // The latest question is the end of the log, just above the form:
-  // brought into view once a frame, before the page is painted.
+  let ended = false;
+
+  // The latest question is the end of the log, just above the form, and
+  // the form holds the last answer's result: the form's foot at the foot of
+  // the window (what room is left above it shows the log's end, the tree
+  // asked about with it where there is room), but never its head above the
+  // window's top. Once a frame, before the page is painted.
   let frame = null;
   function inView() {
     if (frame !== null) return;
     frame = requestAnimationFrame(() => {
       frame = null;
-      if (shown) form.scrollIntoView({ block: 'nearest' });
+      if (!shown) return;
+      const height = window.visualViewport?.height ?? window.innerHeight;
+      const box = form.getBoundingClientRect();
+      const foot = ended && endLine ? Math.max(box.bottom, endLine.getBoundingClientRect().bottom) : box.bottom;
+      const margin = 8;
+      let by = foot + margin - height;
+      if (box.top - by < margin) by = box.top - margin;
+      if (Math.abs(by) >= 1) window.scrollBy(0, by);
     });
   }
 
@@ -80,12 +96,17 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     keys.push(data);
   }
 
+  const aids = createAnswerAids({ ...aidParts, field, sendLine: (line) => sendKeys(`${line}\r`) });
+
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const line = field.value;
     field.value = '';
     if (host.ended) host.restart();
     else sendKeys(`${line}\r`);
+    aids.sync();
+    // After Send as after Enter, the next answer goes into the field.
+    field.focus();
   });
 
   // End input is Ctrl-D on an empty line: a line begun goes first, whole.
@@ -93,6 +114,7 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     const line = field.value;
     field.value = '';
     sendKeys(line === '' ? '\x04' : `${line}\x04\x04`);
+    aids.sync();
     field.focus();
   });
 
@@ -109,6 +131,7 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     field.value = before.slice(cut) + value.slice(field.selectionEnd);
     field.setSelectionRange(before.length - cut, before.length - cut);
     sendKeys(before.slice(0, cut));
+    aids.sync();
   });
 
   function show(entries, draft) {
@@ -117,14 +140,31 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     shown = true;
     element.hidden = false;
     transcript.clear();
-    for (const entry of entries) transcript.entry(entry);
+    aids.clear();
+    ended = false;
+    endInput.hidden = false;
+    for (const entry of entries) {
+      transcript.entry(entry);
+      if (entry.kind === 'note') aids.note(entry.note);
+    }
     field.value = draft;
+    aids.sync();
     return drawn();
   }
 
   function output(entry) {
     transcript.entry(entry);
+    if (entry.kind === 'note') aids.note(entry.note);
     return drawn();
+  }
+
+  // The session has ended: what says so comes into view, and the field
+  // takes no more lines.
+  function sessionEnded() {
+    ended = true;
+    aids.ended();
+    endInput.hidden = true;
+    inView();
   }
 
   // Takes the view off the page; returns the line begun in it, once
@@ -135,10 +175,19 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     element.hidden = true;
     const draft = field.value;
     field.value = '';
+    aids.sync();
     return draft;
   }
 
-  return { show, output, hide, focus: () => field.focus(), input: () => field, statusHint: 'End input ends it' };
+  return {
+    show,
+    output,
+    hide,
+    sessionEnded,
+    focus: () => field.focus(),
+    input: () => field,
+    statusHint: 'End session ends it',
+  };
 }
 
 export { createPlainView };
