@@ -174,6 +174,10 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
       case 'verdict':
         showResult(note);
         noTaps();
+        // The hint says how to answer until the first answer has been
+        // judged; after that the student knows, and the room goes to the
+        // tree.
+        hint.hidden = true;
         break;
       case 'menu':
         resultIsOld = true;
@@ -191,12 +195,14 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     noTaps();
     setLabel('The session has ended');
     hint.textContent = HINTS.ended;
+    hint.hidden = false;
     field.readOnly = true;
   }
 
   function clear() {
     treeNodes = [];
     resultIsOld = false;
+    hint.hidden = false;
     result.hidden = true;
     result.replaceChildren();
     noTaps();

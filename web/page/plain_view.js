@@ -39,10 +39,16 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
       if (!shown) return;
       const height = window.visualViewport?.height ?? window.innerHeight;
       const box = form.getBoundingClientRect();
-      const foot = ended && endLine ? Math.max(box.bottom, endLine.getBoundingClientRect().bottom) : box.bottom;
       const margin = 8;
-      let by = foot + margin - height;
-      if (box.top - by < margin) by = box.top - margin;
+      let by;
+      if (ended && endLine) {
+        // The line that says so and the button to start again at the
+        // window's foot, the tally just above them.
+        by = endLine.getBoundingClientRect().bottom + margin - height;
+      } else {
+        by = box.bottom + margin - height;
+        if (box.top - by < margin) by = box.top - margin;
+      }
       if (Math.abs(by) >= 1) window.scrollBy(0, by);
     });
   }
