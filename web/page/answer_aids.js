@@ -94,6 +94,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     const buttons = treeNodesOf(nodes).map(({ name }) => {
       const button = document.createElement('button');
       button.type = 'button';
+      button.id = `node-${name}`;
       button.dataset.node = name;
       button.textContent = name;
       button.setAttribute('aria-pressed', 'false');
@@ -111,6 +112,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
       .map((/** @type {MenuEntry} */ entry) => {
         const button = document.createElement('button');
         button.type = 'button';
+        button.id = `topic-${entry.number}`;
         button.textContent = `${entry.number}. ${entry.name}`;
         if (entry.runs === 'nothing') {
           const none = document.createElement('span');

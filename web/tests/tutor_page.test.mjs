@@ -335,3 +335,64 @@ for (const { name, how } of METHODS) {
     }
   });
 }
+
+const AXE = new URL('../node_modules/axe-core/axe.min.js', import.meta.url).pathname;
+
+// Dark: axe-core finds nothing wrong in either view, a wrong answer marked
+// on the tree; in forced colours the marks keep their shapes.
+for (const view of ['plain', 'terminal']) {
+  test(`the ${view} view in the dark, and its marks in forced colours`, async () => {
+    const hash = view === 'plain' ? '#plain' : terminal.address;
+    const viewport = view === 'plain' ? devices['Pixel 7'] : { viewport: { width: 1280, height: 800 } };
+    const { context, page, errors } = await openPageIn(shared.browser, `${shared.server.base}index.html${hash}`, {
+      ...viewport,
+      colorScheme: 'dark',
+    });
+    try {
+      const lines = ['1', wrong(0), wrong(1)];
+      const { waiting } = transcripts(lines);
+      const input = view === 'plain' ? '#answer' : terminal.input;
+      await expectShown(
+        page,
+        view === 'plain' ? readPlainLines : readRows,
+        view === 'plain' ? plainLines(waiting[0]) : terminal.shows(waiting[0]),
+        'the menu',
+      );
+      for (const line of lines) {
+        await page.focus(input);
+        await page.keyboard.type(line);
+        await page.keyboard.press('Enter');
+      }
+      await page.waitForFunction(() => document.getElementById('tally')?.hidden === false);
+      assert.equal(
+        await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+        'rgb(21, 25, 30)',
+        'the dark scheme',
+      );
+      await page.addScriptTag({ path: AXE });
+      const result = await page.evaluate(() => window.axe.run(document));
+      const violations = result.violations.map(
+        (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+      );
+      assert.deepEqual(violations, [], 'axe-core in the dark');
+      if (view === 'plain') {
+        await page.emulateMedia({ forcedColors: 'active' });
+        const shapes = await page.evaluate(() => {
+          const style = (selector) => {
+            const element = document.querySelector(`#plain-log ${selector}`);
+            if (!element) return 'missing';
+            const computed = getComputedStyle(element);
+            return [computed.outlineStyle, computed.textDecorationLine, computed.fontWeight].join(' ');
+          };
+          return { asked: style('.node.asked'), right: style('.node.right'), wrong: style('.node.wrong') };
+        });
+        assert.match(shapes.asked, /^solid /, 'the asked node boxed');
+        assert.match(shapes.right, /underline 700$/, 'the right nodes bold and underlined');
+        assert.match(shapes.wrong, /line-through/, 'the wrong ones struck through');
+      }
+      assert.deepEqual(errors, [], 'errors in the page');
+    } finally {
+      await context.close();
+    }
+  });
+}
