@@ -33,6 +33,8 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   let resultIsOld = false;
 
   const startLabel = label.textContent ?? '';
+  // Whether anything was typed into the line since it was last sent.
+  let typed = false;
 
   /** @param {string} text */
   function setLabel(text) {
@@ -213,10 +215,20 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     field.readOnly = false;
   }
 
-  field.addEventListener('input', sync);
+  field.addEventListener('input', () => {
+    typed = true;
+    sync();
+  });
   clear();
 
-  return { note, sync, ended, clear };
+  // Whether anything was typed into the line about to be sent.
+  function sent() {
+    const wasTyped = typed;
+    typed = false;
+    return wasTyped;
+  }
+
+  return { note, sync, sent, ended, clear };
 }
 
 // How the marks on the tree look, for the eye (the words say it already).

@@ -108,11 +108,14 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     event.preventDefault();
     const line = field.value;
     field.value = '';
+    const typed = aids.sent();
     if (host.ended) host.restart();
     else sendKeys(`${line}\r`);
     aids.sync();
-    // After Send as after Enter, the next answer goes into the field.
-    field.focus();
+    // After Send as after Enter the next answer goes into the field, if
+    // it was typed there; a line made by taps leaves the focus on Send, so
+    // that a phone does not open its keyboard for a student who taps.
+    if (typed) field.focus();
   });
 
   // End input is Ctrl-D on an empty line: a line begun goes first, whole.

@@ -60,6 +60,12 @@ const SCREENS = [
 
 const shared = sharedBrowserAndServer(test);
 
+// Where the pictures of each screen go, if anywhere: after the first wrong
+// answer, its tree marked.
+const PICTURES = process.env.TREVIKO_SCREENSHOTS;
+const picture = (page, name) =>
+  PICTURES ? page.screenshot({ path: `${PICTURES}/tutor-${name.replace(/[^a-z0-9]+/gi, '-')}.png` }) : null;
+
 // What is in the window, measured from the boxes: for each of the things a
 // student must see, where it is and whether it is all inside.
 function inSight(view) {
@@ -186,6 +192,7 @@ for (const { name, context: options, view } of SCREENS) {
             faults.push(`${what} at ${box ? `${box.top}-${box.bottom}` : 'nowhere'} of ${sight.height}`);
         }
         assert.deepEqual(faults, [], label);
+        if (index === 2) await picture(page, name);
       }
       if (view === 'plain') assert.deepEqual(await page.evaluate(hangingFaults), [], 'wrapped lines');
       // Quit: the ended line, the tally and the way to start again come
@@ -257,8 +264,6 @@ for (const { name, how } of METHODS) {
             // The first name typed, half the line; then the rest tapped.
             await page.fill('#answer', names[0]);
             names.shift();
-          } else {
-            await page.fill('#answer', '');
           }
           for (const node of names) {
             await page.tap(`#answer-taps button[data-node="${node}"]`);
@@ -272,7 +277,15 @@ for (const { name, how } of METHODS) {
           const box = await page.$eval('#answer-taps button', (button) => button.getBoundingClientRect().toJSON());
           assert.ok(box.width >= 44 && box.height >= 44, `a node's button of ${box.width}×${box.height} px`);
           await page.tap('#send');
-          assert.equal(await page.evaluate(() => document.activeElement?.id), 'answer', 'the focus back in the field');
+          // A line typed in part brings the focus back to the field; one
+          // made by taps alone leaves it off the field, keeping a phone's
+          // keyboard closed.
+          const typedInPart = how === 'join' && words(line).length > 0;
+          assert.equal(
+            await page.evaluate(() => document.activeElement?.id),
+            typedInPart ? 'answer' : 'send',
+            'where the focus is after Send',
+          );
         }
         if (index === lines.length - 1) break;
         await expectShown(page, readPlainLines, plainLines(waiting[index + 1]), `after ${JSON.stringify(line)}`);
@@ -375,6 +388,7 @@ for (const view of ['plain', 'terminal']) {
         (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
       );
       assert.deepEqual(violations, [], 'axe-core in the dark');
+      await picture(page, `${view} dark`);
       if (view === 'plain') {
         await page.emulateMedia({ forcedColors: 'active' });
         const shapes = await page.evaluate(() => {
