@@ -198,8 +198,9 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   function ended() {
     noTaps();
     setLabel('The session has ended');
+    // The status line below says how to begin again.
     hint.textContent = HINTS.ended;
-    hint.hidden = false;
+    hint.hidden = true;
     field.readOnly = true;
   }
 

@@ -171,7 +171,11 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
   // takes no more lines.
   function sessionEnded() {
     ended = true;
+    // A student who tapped the way here goes on by tap: to the button that
+    // starts again, not to a field that would open a phone's keyboard.
+    const tapping = document.activeElement instanceof HTMLButtonElement && form.contains(document.activeElement);
     aids.ended();
+    if (tapping) endLine?.querySelector('button:not([hidden])')?.focus();
     endInput.hidden = true;
     inView();
   }

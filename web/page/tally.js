@@ -40,7 +40,10 @@ export function createTally(element) {
       return span;
     });
     const line = document.createElement('p');
-    line.append(...topics.flatMap((span, index) => (index === 0 ? [span] : [' ', span])));
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = ended ? 'By topic: ' : 'So far: ';
+    line.append(caption, ...topics.flatMap((span, index) => (index === 0 ? [span] : [' ', span])));
     if (!ended) {
       element.replaceChildren(line);
       return;

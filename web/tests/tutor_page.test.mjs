@@ -257,7 +257,8 @@ for (const { name, how } of METHODS) {
           await page.press('#answer', 'Enter');
         } else if (atMenu) {
           await page.tap(`#answer-taps button:nth-child(${line})`);
-          assert.equal(await page.evaluate(() => document.activeElement?.closest('#answer-taps') !== null), true);
+          const focus = await page.evaluate(() => document.activeElement?.closest('#answer-taps, #restart')?.id);
+          assert.equal(focus, index === lines.length - 1 ? 'restart' : 'answer-taps', 'the focus stays off the field');
         } else {
           const names = words(line);
           if (how === 'join' && names.length > 0) {
