@@ -35,6 +35,9 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   const startLabel = label.textContent ?? '';
   // Whether anything was typed into the line since it was last sent.
   let typed = false;
+  // The menu follows the last answer of a topic, and the tree it was asked
+  // on has gone up out of sight: the result shows a copy of it, marked.
+  let treeWanted = false;
 
   /** @param {string} text */
   function setLabel(text) {
@@ -169,6 +172,8 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
         treeNodes = treeNodesOf(note.nodes);
         break;
       case 'question':
+        treeWanted = false;
+        result.querySelector('.tree-copy')?.remove();
         if (resultIsOld) result.hidden = true;
         resultIsOld = false;
         if (typeof note.prompt === 'string') setLabel(note.prompt);
@@ -184,6 +189,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
         hint.hidden = true;
         break;
       case 'menu':
+        treeWanted = !result.hidden && !resultIsOld;
         resultIsOld = true;
         if (typeof note.prompt === 'string') setLabel(note.prompt);
         hint.textContent = HINTS.menu;
@@ -204,7 +210,26 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     field.readOnly = true;
   }
 
+  /**
+   * The copy of the marked tree, if the result wants one; the copy is for
+   * the eye (the words say what it shows).
+   * @param {Element | null} drawing
+   */
+  function showTree(drawing) {
+    if (!treeWanted || !drawing) return;
+    treeWanted = false;
+    const copy = /** @type {HTMLElement} */ (drawing.cloneNode(true));
+    copy.removeAttribute('role');
+    copy.removeAttribute('aria-label');
+    copy.removeAttribute('aria-description');
+    copy.className = 'tree-copy drawing';
+    copy.setAttribute('aria-hidden', 'true');
+    result.querySelector('.tree-copy')?.remove();
+    result.querySelector('.feedback')?.after(copy);
+  }
+
   function clear() {
+    treeWanted = false;
     treeNodes = [];
     resultIsOld = false;
     hint.hidden = false;
@@ -229,7 +254,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     return wasTyped;
   }
 
-  return { note, sync, sent, ended, clear };
+  return { note, sync, sent, showTree, ended, clear };
 }
 
 // How the marks on the tree look, for the eye (the words say it already).

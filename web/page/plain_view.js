@@ -71,6 +71,7 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
       const done = () => {
         pending = null;
         transcript.flush();
+        aids.showTree(transcript.marked());
         inView();
         resolve();
       };

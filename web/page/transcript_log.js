@@ -31,6 +31,8 @@ function createTranscriptLog(element, kept) {
   let nodesNoted = null;
   let latestTree = null;
   let askedTree = null;
+  // The drawing the latest verdict was marked on.
+  let markedTree = null;
   let block = null; // the block text goes into, until it is full at a line end
   let blockSize = 0;
   const blockSizes = []; // of the blocks before it, oldest first
@@ -160,6 +162,7 @@ function createTranscriptLog(element, kept) {
     } else if (value.kind === 'verdict' && askedTree) {
       markTree(askedTree.places, value);
       askedTree.image.setAttribute('aria-description', marksInWords(value));
+      markedTree = askedTree.image;
     }
   }
 
@@ -207,9 +210,17 @@ function createTranscriptLog(element, kept) {
     nodesNoted = null;
     latestTree = null;
     askedTree = null;
+    markedTree = null;
   }
 
-  return { entry, typed: (text) => entry({ kind: 'typed', text }), flush, clear };
+  return {
+    entry,
+    typed: (text) => entry({ kind: 'typed', text }),
+    flush,
+    clear,
+    // The drawing the latest verdict is marked on, once drawn, or null.
+    marked: () => markedTree,
+  };
 }
 
 export { createTranscriptLog };
