@@ -22,6 +22,7 @@ function say(text, problem) {
 
 function cannotRun(text) {
   say(text, true);
+  document.body.classList.add('cannot-run');
   for (const view of views) view.hidden = true;
   plainChoice.disabled = true;
 }
@@ -57,7 +58,9 @@ function runPage() {
         say('This session has ended. Press Enter, or the button, to start a new one.');
         restart.hidden = false;
         tally.end();
-        active.sessionEnded?.();
+        // What says so, the tally and the button to start again, in sight.
+        if (active.sessionEnded) active.sessionEnded();
+        else requestAnimationFrame(() => status.parentElement.scrollIntoView({ block: 'nearest' }));
       },
     },
   );

@@ -25,6 +25,8 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
   let shown = false;
 
   let ended = false;
+  // The view was asked to take the focus while it had nothing to show.
+  let focusWanted = false;
 
   // The latest question is the end of the log, just above the form, and
   // the form holds the last answer's result: the form's foot at the foot of
@@ -38,6 +40,10 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
       frame = null;
       if (!shown) return;
       const height = window.visualViewport?.height ?? window.innerHeight;
+      // The copy of a marked tree in the result goes where it would take
+      // the room of the log's last lines.
+      const copy = form.querySelector('.tree-copy');
+      if (copy && form.getBoundingClientRect().height > height - 48) copy.remove();
       const box = form.getBoundingClientRect();
       const margin = 8;
       let by;
@@ -71,6 +77,13 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
       const done = () => {
         pending = null;
         transcript.flush();
+        if (shown && element.hidden && log.textContent !== '') {
+          element.hidden = false;
+          // The focus the view was given while out of sight, unless the
+          // student has put it elsewhere meanwhile.
+          if (focusWanted && (document.activeElement === document.body || !document.activeElement)) field.focus();
+          focusWanted = false;
+        }
         aids.showTree(transcript.marked());
         inView();
         resolve();
@@ -148,7 +161,9 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     keys.clear();
     cooked = createLineDiscipline({ cols: 80 });
     shown = true;
-    element.hidden = false;
+    // The view comes into sight with its first text, the field and the log
+    // at once: nothing on the screen moves as the tutor starts.
+    element.hidden = entries.every((entry) => entry.text === '');
     transcript.clear();
     aids.clear();
     ended = false;
@@ -187,6 +202,7 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     keys.drain();
     shown = false;
     element.hidden = true;
+    focusWanted = false;
     const draft = field.value;
     field.value = '';
     aids.sync();
@@ -198,7 +214,10 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     output,
     hide,
     sessionEnded,
-    focus: () => field.focus(),
+    focus() {
+      if (element.hidden) focusWanted = true;
+      else field.focus();
+    },
     input: () => field,
     statusHint: 'End session ends it',
   };
