@@ -49,36 +49,18 @@ void write_text(Console& console, std::string_view text) {
   if (console.out.sputn(text.data(), size) != size) console.output_failed = true;
 }
 
-void write_filled(Console& console, std::string_view text, std::string_view labels) {
-  constexpr std::string_view MARK = "%c";
-  // Gathered and written at once: a listing fills up to fourteen marks, and
-  // one write costs far less than one per piece. Left unset: every byte is
-  // written before it is read, and zeroing it for each text would cost a
-  // scripted run about 8% more instructions.
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): see above.
-  std::array<char, 512> filled;
-  std::size_t size = 0;
-  const auto put = [&](std::string_view piece) {
-    if (size + piece.size() > filled.size()) {
-      write_text(console, {filled.data(), size});
-      size = 0;
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a text and what fills it, in the order printf has.
+void fill(FilledText& filled, std::string_view text, std::string_view labels) {
+  for (std::size_t at = 0; at < text.size() && filled.size < filled.bytes.size(); ++at) {
+    if (text[at] != '%' || at + 1 == text.size() || text[at + 1] != 'c') {
+      filled.bytes[filled.size++] = text[at];
+      continue;
     }
-    if (piece.size() > filled.size()) {
-      write_text(console, piece);
-      return;
-    }
-    size += piece.copy(filled.data() + size, piece.size());
-  };
-  for (auto mark = text.find(MARK); mark != std::string_view::npos; mark = text.find(MARK)) {
-    put(text.substr(0, mark));
-    if (!labels.empty()) {
-      put(labels.substr(0, 1));
-      labels.remove_prefix(1);
-    }
-    text.remove_prefix(mark + MARK.size());
+    ++at;
+    if (labels.empty()) continue;
+    filled.bytes[filled.size++] = labels.front();
+    labels.remove_prefix(1);
   }
-  put(text);
-  write_text(console, {filled.data(), size});
 }
 
 ChoiceRead read_choice(Console& console, std::int32_t& choice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,11 +27,10 @@ struct LineBuffer {
 
 struct Console;
 
-// Told of each tree drawing just before its lines are written, with the
-// tree in labelled bracket notation and the size of the drawing that
-// follows. A host that also shows the dialogue to assistive technology
-// uses it to put the tree there in words; the console program has none.
-using DrawingNote = void (*)(Console& console, std::string_view notation, std::size_t drawing_size);
+// Told, at points in the output, of what a host that shows the dialogue
+// needs beyond its bytes: one JSON text a note (driver/notes.h). The
+// console program has none, and nothing is noted for it.
+using NoteHook = void (*)(Console& console, std::string_view note);
 
 // The student's console: where answers come from and where the dialogue
 // goes. Tests put memory here; the program puts stdin and stdout.
@@ -42,14 +42,27 @@ struct Console {
   // written and every read reports the end of input, so the run stops at
   // the next read instead of talking to a dead output.
   bool output_failed = false;
-  DrawingNote note_drawing = nullptr;
+  NoteHook note = nullptr;
 };
 
 void write_text(Console& console, std::string_view text);
 
-// Writes text with each "%c" replaced by the next character of labels; a
-// mark left without a character writes nothing.
-void write_filled(Console& console, std::string_view text, std::string_view labels);
+// A short text with its %c marks filled (a prompt, a feedback): gathered
+// whole, so that it is written at once, and a note can tell of it as it is
+// written. Its bytes are left unset: every byte is filled before it is
+// read, and zeroing them for each text would cost a scripted run some 8%
+// more instructions.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): see above.
+struct FilledText {
+  std::array<char, 256> bytes;
+  std::size_t size = 0;
+
+  [[nodiscard]] std::string_view view() const { return {bytes.data(), size}; }
+};
+
+// Appends text with each "%c" replaced by the next character of labels; a
+// mark left without a character adds nothing. What would not fit is cut.
+void fill(FilledText& filled, std::string_view text, std::string_view labels);
 
 enum class ChoiceRead {
   Number,      // a number in the 32-bit range, now in choice

@@ -130,14 +130,14 @@ TEST(ReadChoiceAcrossRefillsTest, CarriageReturnAndNewlineInSeparateRefills) {
   EXPECT_EQ(read_answer_line(console), "d");
 }
 
-TEST(WriteFilledTest, FillsEachMarkWithTheNextLabel) {
-  MemoryInput in("");
-  std::stringbuf out;
-  Console console{in, out};
-  write_filled(console, "[%c] %cp %c.", "xyz");
-  write_filled(console, " by:  %c\n", "");
-  write_filled(console, "no marks", "x");
-  EXPECT_EQ(out.str(), "[x] yp z. by:  \nno marks");
+TEST(FillTest, FillsEachMarkWithTheNextLabel) {
+  FilledText filled;
+  fill(filled, "[%c] %cp %c.", "xyz");
+  fill(filled, " by:  %c\n", "");
+  fill(filled, "no marks", "x");
+  EXPECT_EQ(filled.view(), "[x] yp z. by:  \nno marks");
+  fill(filled, std::string(300, '%'), "");
+  EXPECT_EQ(filled.view(), "[x] yp z. by:  \nno marks" + std::string(256 - 24, '%'));
 }
 
 // Takes nothing: every write fails, as on a closed descriptor.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "driver/notes.h"
 #include "driver/session.h"
 #include "exercises/c_command.h"
 #include "exercises/dominance.h"
@@ -43,17 +44,58 @@ constexpr std::array<MenuRow, 4> MENU_ROWS{{
     {6, run_government_exercise},
 }};
 
-const MenuRow* find_menu_row(std::int32_t number) {
+constexpr const MenuRow* find_menu_row(std::int32_t number) {
   for (const MenuRow& row : MENU_ROWS) {
     if (row.number == number) return &row;
   }
   return nullptr;
 }
 
+// What the note that the menu waits says: its prompt line without its tabs
+// and spaces, and its entries as it lists them, with what each runs. Made
+// from the menu when the program is compiled; empty if the menu does not
+// list its entries in order.
+struct MenuNote {
+  std::array<char, 1024> text{};
+  std::size_t size = 0;
+
+  constexpr void put(std::string_view piece) {
+    for (const char c : piece) text.at(size++) = c;
+  }
+};
+
+consteval MenuNote make_menu_note(std::string_view menu) {
+  MenuNote note;
+  note.put(R"({"kind":"menu","prompt":")");
+  const std::string_view prompt = menu.substr(menu.rfind('\t') + 1);
+  note.put(prompt.substr(0, prompt.find_last_not_of(' ') + 1));
+  note.put(R"(","entries":[)");
+  menu.remove_prefix(menu.find("?\n") + 2);
+  for (std::int32_t number = 1; number <= QUIT; ++number) {
+    // Each entry's line is two tabs, its number, ". " and its name.
+    const std::string_view line = menu.substr(0, menu.find('\n'));
+    if (!line.starts_with("\t\t") || line.substr(2, 1)[0] != '0' + number || line.substr(3, 2) != ". ") return {};
+    menu.remove_prefix(line.size() + 1);
+    note.put(number == 1 ? R"({"number":)" : R"(,{"number":)");
+    note.put(line.substr(2, 1));
+    note.put(R"(,"name":")");
+    note.put(line.substr(5));
+    note.put(R"(","runs":")");
+    note.put(number == QUIT ? "quit" : find_menu_row(number) != nullptr ? "exercise" : "nothing");
+    note.put(R"("})");
+  }
+  note.put("]}");
+  return note;
+}
+
+constexpr MenuNote MENU_NOTE = make_menu_note(MENU);
+static_assert(MENU_NOTE.size != 0, "the menu lists its entries in order, one a line");
+
 enum class MenuPass { Again, Quit, InputEnded };
 
 MenuPass run_menu_pass(Session& session) {
   print_menu(session.console);
+  note_text(session.console, {MENU_NOTE.text.data(), MENU_NOTE.size});
   switch (read_choice(session.console, session.choice)) {
     case ChoiceRead::InputEnded:
       return MenuPass::InputEnded;
@@ -77,8 +119,8 @@ std::uint32_t clock_seed() { return static_cast<std::uint32_t>(std::time(nullptr
 
 int run_tutor(InputBuffer& in, std::streambuf& out) { return run_tutor(in, out, clock_seed()); }
 
-int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed, DrawingNote note_drawing) {
-  Session session{.console = {.in = in, .out = out, .note_drawing = note_drawing}};
+int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed, NoteHook note) {
+  Session session{.console = {.in = in, .out = out, .note = note}};
   seed_random(session.random, seed);
   write_text(session.console, BANNER);
   MenuPass pass = MenuPass::Again;

@@ -16,8 +16,8 @@ void print_menu(Console& console);
 int run_tutor(InputBuffer& in, std::streambuf& out);
 
 // The same dialogue from a given seed, so that a run can be replayed; a
-// host that wants to hear of each tree drawing passes note_drawing.
-int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed, DrawingNote note_drawing = nullptr);
+// host that wants to hear the notes beside the output passes note.
+int run_tutor(InputBuffer& in, std::streambuf& out, std::uint32_t seed, NoteHook note = nullptr);
 
 // The seed of a run: the clock's time in whole seconds.
 std::uint32_t clock_seed();

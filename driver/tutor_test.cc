@@ -7,6 +7,7 @@
 
 #include "testing/case_name.h"
 #include "testing/dialogue.h"
+#include "testing/notes.h"
 
 namespace treviko {
 namespace {
@@ -54,6 +55,23 @@ TEST_P(MenuTest, WholeTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, testing::ValuesIn(MENU_CASES), transcripts::CaseName());
+
+// The menu's note, heard each time it waits, with nothing written after it.
+TEST(MenuTest, TellsTheHostItWaits) {
+  const NotedDialogue noted = run_noted_dialogue("2\n7\n", 1);
+  ASSERT_EQ(noted.notes.size(), 2U);
+  EXPECT_EQ(noted.notes[0].at, (BANNER + MENU).size());
+  EXPECT_EQ(noted.notes[1].at, noted.output.size());
+  EXPECT_EQ(noted.notes[1].json, noted.notes[0].json);
+  EXPECT_EQ(noted.notes[0].json, R"({"kind":"menu","prompt":"Please make your choice (1-7):","entries":[)"
+                                 R"({"number":1,"name":"dominate","runs":"exercise"},)"
+                                 R"({"number":2,"name":"immediately dominate","runs":"nothing"},)"
+                                 R"({"number":3,"name":"sister","runs":"exercise"},)"
+                                 R"({"number":4,"name":"C-command","runs":"exercise"},)"
+                                 R"({"number":5,"name":"head-complement","runs":"nothing"},)"
+                                 R"({"number":6,"name":"government","runs":"exercise"},)"
+                                 R"({"number":7,"name":"quit","runs":"quit"}]})");
+}
 
 // The sister exercise with seed 4, answered rightly with d.
 const std::string SISTER_RUN = run_dialogue("3\nd\n7\n", 4).output;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
+#include "driver/notes.h"
 #include "driver/session.h"
 #include "trees/relation_tables.h"
 

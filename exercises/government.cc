@@ -84,44 +84,49 @@ namespace {
 ExerciseEnd ask_governs_question(Session& session, NodeIndex node) {
   Console& console = session.console;
   const NodeLabels& labels = session.labels;
-  const std::string_view node_label = label_text(labels, node);
+  const Asked asked{"government", 1, node, true};
 
-  write_filled(console, GOVERNS_PROMPT.for_node(node), node_label);
+  write_prompt(session, asked, GOVERNS_PROMPT.for_node(node));
   const auto line = read_answer_line(console);
   if (!line) return ExerciseEnd::InputEnded;
 
   const NodeList governed = row_of<GOVERNS>(node);
-  if (judge_governs_answer(parse_government_answer(*line, true), governed, labels)) {
-    write_text(console, INDENTED_CONGRATULATION);
-    return ExerciseEnd::Finished;
+  const bool correct = judge_governs_answer(parse_government_answer(*line, true), governed, labels);
+  // Filled before it is written, so that the note of the verdict has it.
+  FilledText sorry;
+  if (!correct) {
+    // Only heads govern, so a phrase's heading is followed by no listing.
+    fill(sorry, GOVERNS_HEADING.for_node(node), label_text(labels, node));
+    for (const NodeIndex related : governed) fill(sorry, LISTED_NODE.for_node(related), label_text(labels, related));
   }
-  // Only heads govern, so a phrase's heading is followed by no listing.
-  write_filled(console, GOVERNS_HEADING.for_node(node), node_label);
-  for (const NodeIndex related : governed) {
-    write_filled(console, LISTED_NODE.for_node(related), label_text(labels, related));
-  }
-  write_text(console, REMINDER);
+  write_feedback(session, asked,
+                 {correct, governed, *line, AnswerReading::Tokens, correct ? INDENTED_CONGRATULATION : sorry.view()});
+  if (!correct) write_text(console, REMINDER);
   return ExerciseEnd::Finished;
 }
 
 ExerciseEnd ask_governed_by_question(Session& session, NodeIndex node) {
   Console& console = session.console;
   const NodeLabels& labels = session.labels;
+  const Asked asked{"government", 2, node, true};
 
-  write_filled(console, GOVERNED_BY_PROMPT.for_node(node), label_text(labels, node));
+  write_prompt(session, asked, GOVERNED_BY_PROMPT.for_node(node));
   const auto line = read_answer_line(console);
   if (!line) return ExerciseEnd::InputEnded;
 
   const NodeIndex governor = only_node(GOVERNED_BY, node);
-  if (judge_governed_by_answer(parse_government_answer(*line, false), governor, labels)) {
-    write_text(console, INDENTED_CONGRATULATION);
-    return ExerciseEnd::Finished;
+  const bool correct = judge_governed_by_answer(parse_government_answer(*line, false), governor, labels);
+  FilledText sorry;
+  if (!correct) {
+    // Without a governor the second mark stays empty and the line ends
+    // after the two spaces.
+    const std::array<char, 2> marks{label_of(labels, node), governor == NO_NODE ? '\0' : label_of(labels, governor)};
+    fill(sorry, GOVERNED_BY_FEEDBACK.for_node(node), {marks.data(), governor == NO_NODE ? 1U : 2U});
   }
-  // Without a governor the second mark stays empty and the line ends after
-  // the two spaces.
-  const std::array<char, 2> marks{label_of(labels, node), governor == NO_NODE ? '\0' : label_of(labels, governor)};
-  write_filled(console, GOVERNED_BY_FEEDBACK.for_node(node), {marks.data(), governor == NO_NODE ? 1U : 2U});
-  write_text(console, REMINDER);
+  write_feedback(session, asked,
+                 {correct, row_of<GOVERNED_BY>(node), *line, AnswerReading::Tokens,
+                  correct ? INDENTED_CONGRATULATION : sorry.view()});
+  if (!correct) write_text(console, REMINDER);
   return ExerciseEnd::Finished;
 }
 

@@ -58,28 +58,27 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
 
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node) {
   Console& console = session.console;
-  const std::string_view node_label = label_text(session.labels, node);
-  write_filled(console, question.prompt, node_label);
+  const Asked asked{question.topic, question.number, node, false};
+  write_prompt(session, asked, question.prompt);
 
   const auto line = read_answer_line(console);
   if (!line) return ExerciseEnd::InputEnded;
 
   const NodeList row = question.table(node);
-  switch (judge_list_answer(*line, row, session.labels)) {
-    case ListVerdict::Correct:
-      write_text(console, question.congratulation);
-      return ExerciseEnd::Finished;
-    case ListVerdict::StrayLabel:
-      write_filled(console, question.stray_heading, node_label);
-      break;
-    case ListVerdict::MissingLabel:
-      write_filled(console, question.missing_heading, node_label);
-      break;
+  const ListVerdict verdict = judge_list_answer(*line, row, session.labels);
+  const bool correct = verdict == ListVerdict::Correct;
+  // Filled before it is written, so that the note of the verdict has it.
+  FilledText sorry;
+  if (!correct) {
+    fill(sorry, verdict == ListVerdict::StrayLabel ? question.stray_heading : question.missing_heading,
+         label_text(session.labels, node));
+    std::array<char, DOMINATES[0].size()> listed{};
+    for (std::size_t i = 0; i < row.size(); ++i) listed[i] = label_of(session.labels, row[i]);
+    fill(sorry, LISTING.substr(0, 4 * row.size()), {listed.data(), row.size()});
   }
-  std::array<char, DOMINATES[0].size()> listed{};
-  for (std::size_t i = 0; i < row.size(); ++i) listed[i] = label_of(session.labels, row[i]);
-  write_filled(console, LISTING.substr(0, 4 * row.size()), {listed.data(), row.size()});
-  write_text(console, question.reminder);
+  write_feedback(session, asked,
+                 {correct, row, *line, AnswerReading::Characters, correct ? question.congratulation : sorry.view()});
+  if (!correct) write_text(console, question.reminder);
   return ExerciseEnd::Finished;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "driver/session.h"
@@ -12,7 +13,9 @@ namespace treviko {
 // One question that asks for a set of nodes, with all its texts. Each
 // %c is the question node's label.
 struct ListQuestion {
-  RowLookup table;  // the right answer for each node
+  std::string_view topic;  // as the notes name it
+  std::size_t number;      // within its exercise
+  RowLookup table;         // the right answer for each node
   std::string_view prompt;
   std::string_view congratulation;
   std::string_view stray_heading;    // the answer holds a character it should not

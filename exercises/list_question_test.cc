@@ -63,6 +63,8 @@ TEST_P(JudgeListAnswerTest, Verdict) {
 INSTANTIATE_TEST_SUITE_P(Cases, JudgeListAnswerTest, testing::ValuesIn(JUDGE_CASES), transcripts::CaseName());
 
 constexpr ListQuestion QUESTION{
+    .topic = "dominance",
+    .number = 2,
     .table = row_of<DOMINATED_BY>,
     .prompt = "<ask %c>",
     .congratulation = "<right>",

@@ -27,19 +27,24 @@ bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabe
 ExerciseEnd run_sister_exercise(Session& session) {
   Console& console = session.console;
   const NodeIndex node = open_binary_tree_exercise(session, DEFINITION);
-  write_filled(console, PROMPT, label_text(session.labels, node));
+  const Asked asked{"sister", 1, node, false};
+  write_prompt(session, asked, PROMPT);
 
   const auto line = read_answer_line(console);
   if (!line) return ExerciseEnd::InputEnded;
 
   const NodeIndex sister = only_node(SISTER_OF, node);
-  if (judge_sister_answer(*line, sister, session.labels)) {
-    write_text(console, CONGRATULATION);
-  } else {
-    write_filled(console, HEADING, label_text(session.labels, node));
-    if (sister != NO_NODE) write_filled(console, LISTED_LABEL, label_text(session.labels, sister));
-    write_text(console, REMINDER);
+  const bool correct = judge_sister_answer(*line, sister, session.labels);
+  // Filled before it is written, so that the note of the verdict has it.
+  FilledText sorry;
+  if (!correct) {
+    fill(sorry, HEADING, label_text(session.labels, node));
+    if (sister != NO_NODE) fill(sorry, LISTED_LABEL, label_text(session.labels, sister));
   }
+  write_feedback(
+      session, asked,
+      {correct, row_of<SISTER_OF>(node), *line, AnswerReading::Characters, correct ? CONGRATULATION : sorry.view()});
+  if (!correct) write_text(console, REMINDER);
   write_text(console, EXERCISE_CLOSE);
   return ExerciseEnd::Finished;
 }

@@ -24,12 +24,16 @@ constexpr auto BRACKETS =
     compile_drawing<BINARY_NODE_COUNT>("[%c [%c [%c %c %c] [%c %c %c]] [%c [%c %c %c] [%c %c %c]]]");
 static_assert(BRACKETS.exact);
 constexpr std::array<NodeIndex, BINARY_NODE_COUNT> BRACKETS_ORDER{0, 1, 3, 7, 8, 4, 9, 10, 2, 5, 11, 12, 6, 13, 14};
+constexpr std::array<NodeIndex, BINARY_NODE_COUNT> LEVEL_ORDER{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+// Where each node stands in the drawing, in bracket order.
+constexpr auto PLACES = places_of(BINARY_TREE, LEVEL_ORDER, BRACKETS_ORDER, [](NodeIndex) { return false; });
 
 }  // namespace
 
 void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
-  note_drawing(console, BRACKETS, labels, BRACKETS_ORDER, BINARY_TREE.text.size());
+  note_drawing(console, BRACKETS, labels, PLACES, BINARY_TREE.text.size());
   write_drawing(console, BINARY_TREE, labels);
 }
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "driver/console.h"
+#include "driver/notes.h"
 #include "trees/labels.h"
 #include "trees/relation_tables.h"
 
@@ -60,19 +62,46 @@ void write_drawing(Console& console, const Drawing<Size, Labels>& drawing, const
   write_text(console, {filled.data(), filled.size()});
 }
 
+// The place of each node of listed, in that order, in a drawing whose i-th
+// mark is node drawn[i].
+template <std::size_t Size, std::size_t Labels>
+consteval std::array<NodePlace, Labels> places_of(const Drawing<Size, Labels>& drawing,
+                                                  const std::array<NodeIndex, Labels>& drawn,
+                                                  const std::array<NodeIndex, Labels>& listed,
+                                                  bool (*named_as_phrase)(NodeIndex)) {
+  std::array<NodePlace, Labels> places{};
+  for (std::size_t i = 0; i < Labels; ++i) {
+    std::size_t mark = 0;
+    while (drawn[mark] != listed[i]) ++mark;
+    const std::size_t at = drawing.label_at[mark];
+    std::size_t line = 0;
+    std::size_t line_start = 0;
+    for (std::size_t j = 0; j < at; ++j) {
+      if (drawing.text[j] != '\n') continue;
+      ++line;
+      line_start = j + 1;
+    }
+    places[i] = {listed[i], static_cast<std::uint8_t>(line), static_cast<std::uint8_t>(at - line_start),
+                 named_as_phrase(listed[i])};
+  }
+  return places;
+}
+
 // Tells the console's host, if it listens, of a drawing of drawing_size
-// bytes about to be written, with the tree in labelled bracket notation, the
-// linguist's linear form of a tree: a node with daughters is "[", its name,
-// then a space and each daughter in turn, left to right, then "]"; a leaf
-// is its name alone. The notation has its label marks like a drawing, filled
-// with the labels of the nodes in order; nothing is filled for a console
-// whose host does not listen.
+// bytes about to be written, with the tree in labelled bracket notation (its
+// marks filled with the labels of the nodes in the order of places) and
+// where each node stands in the drawing. The notation is the linguist's
+// linear form of a tree: a node with daughters is "[", its name, then a
+// space and each daughter in turn, left to right, then "]"; a leaf is its
+// name alone. Nothing is filled for a console whose host does not listen.
 template <std::size_t Size, std::size_t Labels>
 void note_drawing(Console& console, const Drawing<Size, Labels>& notation, const NodeLabels& labels,
-                  const std::array<NodeIndex, Labels>& order, std::size_t drawing_size) {
-  if (console.note_drawing == nullptr || console.output_failed) return;
+                  const std::array<NodePlace, Labels>& places, std::size_t drawing_size) {
+  if (!listens(console)) return;
+  std::array<NodeIndex, Labels> order{};
+  for (std::size_t i = 0; i < Labels; ++i) order[i] = places[i].node;
   const std::array<char, Size> filled = fill_drawing(notation, labels_in(labels, order));
-  console.note_drawing(console, {filled.data(), filled.size()}, drawing_size);
+  note_drawing(console, {filled.data(), filled.size()}, places, labels, drawing_size);
 }
 
 }  // namespace treviko

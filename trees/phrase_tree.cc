@@ -30,6 +30,9 @@ constexpr auto BRACKETS = compile_drawing<PHRASE_NODE_COUNT>("[%cp %c [%cp %c [%
 static_assert(BRACKETS.exact);
 constexpr std::array<NodeIndex, PHRASE_NODE_COUNT> BRACKETS_ORDER{9, 2, 8, 1, 7, 0, 3, 4, 5, 6};
 
+// Where each node stands in the drawing, in bracket order.
+constexpr auto PLACES = places_of(PHRASE_TREE, DRAWING_ORDER, BRACKETS_ORDER, phrase_suffix);
+
 }  // namespace
 
 void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
@@ -41,7 +44,7 @@ void draw_phrase_labels(RandomState& random, NodeLabels& labels) {
 
 void print_phrase_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
-  note_drawing(console, BRACKETS, labels, BRACKETS_ORDER, PHRASE_TREE.text.size());
+  note_drawing(console, BRACKETS, labels, PLACES, PHRASE_TREE.text.size());
   write_drawing(console, PHRASE_TREE, labels_in(labels, DRAWING_ORDER));
 }
 

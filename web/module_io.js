@@ -1,13 +1,21 @@
-// Inside each module instance: the two host calls of web_main.cc, over the
-// io object that runTreviko (run_treviko.js) passes in as Module.trevikoIo,
+// @ts-check
+// Inside each module instance: the host calls of web_main.cc, over the io
+// object that runTreviko (run_treviko.js) passes in as Module.trevikoIo,
 // and the instance's WebAssembly, made from the one compiled module that
-// runTreviko keeps in Module.trevikoCompiled.
+// runTreviko keeps in Module.trevikoCompiled; a module that cannot be made
+// is reported to Module.trevikoFailed.
 
 // The first run compiles the WebAssembly embedded in this script; every
 // later run makes its fresh instance (its own memory, its buffers empty)
 // from that same compiled module. Left to itself, each run would fetch the
 // embedded module's data: URL and compile it again, and while a debugger is
 // attached to a page every fetched copy stays in its memory.
+//
+// instantiateWasm is emscripten's public hook for this. The embedded bytes
+// are not public: getBinary(wasmBinaryFile) is emscripten 3.1.6's own code
+// for decoding them, the one internal name this module uses (web/CMakeLists.txt
+// refuses another emscripten until this is checked again). HEAPU8, below, is
+// the memory's view that emscripten keeps current for code inside the module.
 Module.instantiateWasm = function (imports, receiveInstance) {
   var compiled = Module.trevikoCompiled || {};
   if (!compiled.module) compiled.module = WebAssembly.compile(getBinary(wasmBinaryFile));
@@ -17,13 +25,14 @@ Module.instantiateWasm = function (imports, receiveInstance) {
     })
     .then(function (instance) {
       receiveInstance(instance);
-    }, readyPromiseReject);
+    }, Module.trevikoFailed);
   // The exports come later, through receiveInstance.
   return {};
 };
 
 // Input the host gave beyond what the tutor's buffer took; the rest of it
 // is handed out before the host is asked again.
+/** @type {Uint8Array} */
 var trevikoAhead = new Uint8Array(0);
 
 Module.trevikoReadInput = async function (into, capacity) {
@@ -56,11 +65,10 @@ Module.trevikoWriteOutput = function (bytes, size) {
   }
 };
 
-Module.trevikoNoteDrawing = function (notation, size, drawingSize) {
-  // The notation is letters, brackets and spaces: one byte a character.
-  var text = String.fromCharCode.apply(null, HEAPU8.subarray(notation, notation + size));
+Module.trevikoNote = function (note, size) {
   try {
-    Module.trevikoIo.drawing(text, drawingSize);
+    // Bytes of an answer that are not UTF-8 become U+FFFD.
+    Module.trevikoIo.note(JSON.parse(new TextDecoder().decode(HEAPU8.subarray(note, note + size))));
   } catch (error) {
     // What the host does with it is no concern of the tutor's.
   }

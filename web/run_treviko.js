@@ -1,3 +1,4 @@
+// @ts-check
 // treviko.js: the tutor compiled to WebAssembly, embedded in this script.
 //
 // In a page (a classic <script src="treviko.js">, from a web server or from
@@ -21,34 +22,86 @@
 //   io.borrowsOutput (optional): when true, bytes is a view of the module's
 //     memory, valid only until write returns; for a host that writes the
 //     bytes out at once, it saves a copy of every write.
-//   io.drawing(notation: string, size: number) (optional): called just
-//     before the tutor draws a tree. Everything written before the drawing
-//     has already gone to io.write, and the next size bytes written (in one
-//     write or several) are the drawing's seven lines, after the blank
-//     lines that lead it. notation is that tree in labelled bracket
-//     notation: "[x [m [t d z] [p s l]] [n [y a v] [k f i]]]" for the
-//     binary tree, "[tp t [bp b [ip i s op] kp] gp]" for the phrase tree,
-//     whose phrases are written with their p.
+//   io.note(note: object) (optional): hears, at points in the output, what
+//     a page needs beyond the bytes, which stay exactly as they are.
+//     Everything the tutor wrote before a note has gone to io.write when the
+//     note comes, and nothing written after it. Each note is a plain object
+//     with a string `kind`; a host ignores kinds and fields it does not
+//     know, and whatever io.note does or throws, the tutor goes on.
+//     { kind: 'drawing', notation, size, nodes: [{ name, line, column }] }
+//       just before a tree's drawing: the next `size` bytes written (in one
+//       write or several) are its seven lines, after the blank lines that
+//       lead it. notation is the tree in labelled bracket notation:
+//       "[x [m [t d z] [p s l]] [n [y a v] [k f i]]]" for the binary tree,
+//       "[tp t [bp b [ip i s op] kp] gp]" for the phrase tree. nodes: every
+//       node (15, or 10) in the order the notation names them, each by its
+//       name as prompts and answers name it ('k', or 'kp' for a phrase),
+//       on line 0 to 6 of the seven, starting at 0-based column (one byte a
+//       column).
+//     { kind: 'menu', prompt, entries: [{ number, name, runs }] }
+//       the menu waits for a choice, its prompt written: prompt is
+//       "Please make your choice (1-7):"; entries are its seven lines in
+//       order, name as written ("dominate", ..., "quit"), runs 'exercise',
+//       'nothing' (2 and 5) or 'quit' (7).
+//     { kind: 'question', topic, number, node, prompt }
+//       just before a question's prompt: topic 'dominance', 'sister',
+//       'c-command' or 'government'; number 1 or 2 within the exercise;
+//       node the asked node's name; prompt the question line as written,
+//       without its newlines and leading spaces ("1. Node o dominates which
+//       node(s)?"). It is about the tree of the last drawing noted.
+//     { kind: 'verdict', topic, number, node, correct, right, yours, wrong,
+//       feedback }
+//       after the answer is judged, just before its feedback: correct a
+//       boolean; right the right nodes' names in the tutor's listing order
+//       (none when no node is right); yours what the answer named as the
+//       judge read it, each once, in typed order (each byte but the space,
+//       or, for government, each space-separated token, well-formed or
+//       not), at most 32 of them and each cut to 16 bytes, bytes that are
+//       not UTF-8 as U+FFFD; wrong those of yours not in right; feedback
+//       the feedback as written up to the definition that follows it,
+//       without the newlines and tabs that lead it and the newlines and
+//       spaces that end it: "Congratulations! Your answer is correct.",
+//       "Sorry, the node o dominates:\n  g  h", "Sorry, the node sp is
+//       governed by:".
 //
 // Run by Node.js (node treviko.js, or as the npm package's bin) it is the
 // console program: standard input and output, the same bytes and exit
 // status. Loaded with require() it exports { runTreviko }.
 
+/**
+ * The io object's members, as above.
+ * @typedef {object} TrevikoIo
+ * @property {() => Promise<Uint8Array>} read
+ * @property {(bytes: Uint8Array) => boolean} write
+ * @property {boolean} [borrowsOutput]
+ * @property {(note: TrevikoNote) => void} [note]
+ */
+/**
+ * A note beside the output: a plain object with a string kind; a host
+ * ignores the kinds and fields it does not know.
+ * @typedef {{ kind: string, [field: string]: unknown }} TrevikoNote
+ */
+
 // The compiled WebAssembly, shared by every run in this page or process.
+/** @type {TrevikoModule['trevikoCompiled']} */
 var trevikoCompiled = {};
 
+/**
+ * @param {TrevikoIo} io
+ * @returns {Promise<number>}
+ */
 function runTreviko(io) {
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new Error('This browser cannot run WebAssembly.'));
   }
-  return Promise.resolve()
-    .then(function () {
-      return createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled });
-    })
-    .then(function (instance) {
-      var notesDrawings = typeof io.drawing === 'function' ? 1 : 0;
-      return instance.ccall('treviko_run', 'number', ['number'], [notesDrawings], { async: true });
-    });
+  return new Promise(function (resolve, reject) {
+    // The module's own promise does not settle when its WebAssembly cannot
+    // be instantiated; module_io.js says so through trevikoFailed.
+    createTreviko({ trevikoIo: io, trevikoCompiled: trevikoCompiled, trevikoFailed: reject }).then(resolve, reject);
+  }).then(function (instance) {
+    var listens = typeof io.note === 'function' ? 1 : 0;
+    return instance.ccall('treviko_run', 'number', ['number'], [listens], { async: true });
+  });
 }
 
 // The console program under Node.js: input read as raw bytes from fd 0 (no
@@ -81,7 +134,8 @@ function runTrevikoAtTheConsole() {
     while (done < bytes.length) {
       try {
         done += fs.writeSync(1, bytes, done, bytes.length - done);
-      } catch (error) {
+      } catch (caught) {
+        var error = /** @type {NodeJS.ErrnoException} */ (caught);
         if (error.code === 'EAGAIN') {
           Atomics.wait(pause, 0, 0, 1);
           continue;

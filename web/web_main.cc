@@ -27,10 +27,9 @@ EM_JS(bool, treviko_write_output, (const char* bytes, int size), {
   return Module.trevikoWriteOutput(bytes, size);
 });
 
-// Tells the host that a tree drawing of drawing_size bytes comes next, with
-// the tree in bracket notation.
-EM_JS(void, treviko_note_drawing, (const char* notation, int size, int drawing_size), {
-  Module.trevikoNoteDrawing(notation, size, drawing_size);
+// Hands the host a note, size bytes of JSON text.
+EM_JS(void, treviko_note, (const char* note, int size), {
+  Module.trevikoNote(note, size);
 });
 
 // clang-format on
@@ -59,18 +58,19 @@ class HostInputBuffer final : public BufferedInput {
   }
 };
 
-// The bytes before the drawing are handed over first, so that the host
-// knows where in the output the drawing begins.
-void note_drawing(Console& console, std::string_view notation, std::size_t drawing_size) {
+}  // namespace
+}  // namespace treviko
+
+// The bytes before a note are handed over first, so that the host knows
+// where in the output it stands. Outside treviko, like the notes, so that
+// Asyncify leaves it alone: it never waits.
+static void pass_note(treviko::Console& console, std::string_view note) {
   if (console.out.pubsync() != 0) {
     console.output_failed = true;
     return;
   }
-  treviko_note_drawing(notation.data(), static_cast<int>(notation.size()), static_cast<int>(drawing_size));
+  treviko_note(note.data(), static_cast<int>(note.size()));
 }
-
-}  // namespace
-}  // namespace treviko
 
 // libc++'s locale carries a date formatter that the tutor never calls, and
 // emscripten's own would add 7 KB of JavaScript to every page load; this one
@@ -81,11 +81,11 @@ extern "C" std::size_t strftime_l(char* /*into*/, std::size_t /*capacity*/, cons
 }
 
 // One whole run; the glue makes a fresh module instance for each, so the
-// buffers start empty every time. A host that listens for the drawings
-// hears of each; for the others the output is flushed no more often than
-// the console program's. Returns the exit status.
-extern "C" EMSCRIPTEN_KEEPALIVE int treviko_run(int notes_drawings) {
+// buffers start empty every time. A host that listens hears the notes; for
+// the others the output is flushed no more often than the console
+// program's. Returns the exit status.
+extern "C" EMSCRIPTEN_KEEPALIVE int treviko_run(int listens) {
   static treviko::HostOutputBuffer out;
   static treviko::HostInputBuffer in(out);
-  return treviko::run_tutor(in, out, treviko::clock_seed(), notes_drawings != 0 ? treviko::note_drawing : nullptr);
+  return treviko::run_tutor(in, out, treviko::clock_seed(), listens != 0 ? pass_note : nullptr);
 }

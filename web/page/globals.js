@@ -10,16 +10,18 @@
 
 const TERMINAL = 'trevikoTerminal';
 
+/** @typedef {{ Terminal: typeof import('@xterm/xterm').Terminal }} TerminalBundle */
+
 /** @type {Record<string, any>} */
 const global = globalThis;
 
 // The tutor's entry point, or undefined while treviko.js has not loaded.
-export const tutor = () => global.runTreviko;
+export const tutor = () => /** @type {typeof import('../run_treviko.js').runTreviko | undefined} */ (global.runTreviko);
 
 // Called once by the terminal's bundle as it runs.
-export function registerTerminal(/** @type {{ Terminal: any }} */ xterm) {
+export function registerTerminal(/** @type {TerminalBundle} */ xterm) {
   global[TERMINAL] = xterm;
 }
 
 // What the terminal's bundle registered, or undefined before it has run.
-export const registeredTerminal = () => global[TERMINAL];
+export const registeredTerminal = () => /** @type {TerminalBundle | undefined} */ (global[TERMINAL]);

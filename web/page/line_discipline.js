@@ -4,64 +4,19 @@
 // It knows nothing of the page: keystrokes come in as the strings the
 // terminal reports, output as the tutor's bytes, and what it returns is text
 // to draw and input to send. It keeps its own picture of the cursor (row and
-// column, following the terminal's wrapping and tab stops) so that Backspace
-// can put the screen back as it was before the erased character was typed.
+// column, following the terminal's wrapping and tab stops, and the widths
+// the terminal itself is given, from char_widths.js) so that Backspace can
+// put the screen back as it was before the erased character was typed.
+
+import { columnsOf, joins } from './char_widths.js';
 
 // Marks the end of input in the list of what is sent.
 const END_OF_INPUT = null;
 
 const ESC = 0x1b;
 
-// Columns a code point takes on the screen: 0 for combining marks and
-// other zero-width characters, 2 for East Asian wide and full-width
-// characters and emoji, 1 otherwise; the terminal's own default widths.
-const ZERO_WIDTH = [
-  [0x0300, 0x036f],
-  [0x0483, 0x0489],
-  [0x0591, 0x05bd],
-  [0x0610, 0x061a],
-  [0x064b, 0x065f],
-  [0x0e31, 0x0e31],
-  [0x0e34, 0x0e3a],
-  [0x1ab0, 0x1aff],
-  [0x1dc0, 0x1dff],
-  [0x200b, 0x200f],
-  [0x20d0, 0x20ff],
-  [0xfe00, 0xfe0f],
-  [0xfe20, 0xfe2f],
-  [0xe0100, 0xe01ef],
-];
-const WIDE = [
-  [0x1100, 0x115f],
-  [0x2e80, 0x303e],
-  [0x3041, 0x33ff],
-  [0x3400, 0x4dbf],
-  [0x4e00, 0x9fff],
-  [0xa000, 0xa4cf],
-  [0xac00, 0xd7a3],
-  [0xf900, 0xfaff],
-  [0xfe30, 0xfe4f],
-  [0xff00, 0xff60],
-  [0xffe0, 0xffe6],
-  [0x1f300, 0x1f64f],
-  [0x1f900, 0x1f9ff],
-  [0x20000, 0x2fffd],
-  [0x30000, 0x3fffd],
-];
-
-function inRanges(ranges, codePoint) {
-  for (const [low, high] of ranges) {
-    if (codePoint < low) return false;
-    if (codePoint <= high) return true;
-  }
-  return false;
-}
-
-function columnsOf(codePoint) {
-  if (codePoint < 0x300) return 1;
-  if (inRanges(ZERO_WIDTH, codePoint)) return 0;
-  return inRanges(WIDE, codePoint) ? 2 : 1;
-}
+// xterm.js drops this one from whatever it is given to draw.
+const NEVER_DRAWN = 0xfeff;
 
 // Keys and pastes: C0 controls, DEL and C1 controls are never echoed or
 // sent, apart from the tab and the few the line discipline acts on.
@@ -79,10 +34,17 @@ function createLineDiscipline(options) {
   // start and only grows.
   const cursor = { row: 0, col: 0 };
 
+  // The width of what the terminal drew last, with whatever it joined to
+  // it: a zero-width character goes into that cell (see joins()).
+  /** @type {import('./char_widths.js').Width} */
+  let lastWidth = 0;
+
   // The line being typed, one entry per erasable character (a code point
-  // with any zero-width marks after it): its text and the place where it
-  // was drawn, in three arrays rather than an object each, since a paste
-  // may bring a megabyte. A column of -1 marks a tab that was not drawn.
+  // with the zero-width ones the terminal joined to it): its text and the
+  // place where it was drawn, in three arrays rather than an object each,
+  // since a paste may bring a megabyte. A column of -1 marks a character
+  // that was not drawn: a tab with no column left, or a zero-width one that
+  // the terminal would have joined to a character not of this line.
   const entryText = [];
   const entryRow = [];
   const entryCol = [];
@@ -91,24 +53,40 @@ function createLineDiscipline(options) {
   let pendingBytes = 0;
   let pendingCodePoint = 0;
 
+  // The tutor's characters, drawn as the terminal draws them.
   function advance(codePoint) {
+    if (codePoint === NEVER_DRAWN) return;
+    if (isControl(codePoint)) {
+      lastWidth = 0;
+      return;
+    }
     const width = columnsOf(codePoint);
-    if (width === 0) return;
+    if (joins(width, lastWidth)) return;
+    if (width === 0) {
+      // Nothing to join: xterm.js gives it a cell of its own, and does not
+      // wrap before it.
+      cursor.col += 1;
+      lastWidth = 0;
+      return;
+    }
     if (cursor.col + width > cols) {
       cursor.row += 1;
       cursor.col = 0;
     }
     cursor.col += width;
+    lastWidth = width;
   }
 
   function tab() {
     const stop = Math.min(Math.floor(cursor.col / 8) * 8 + 8, cols - 1);
     cursor.col = Math.max(stop, Math.min(cursor.col, cols - 1));
+    lastWidth = 0;
   }
 
   function newline() {
     cursor.row += 1;
     cursor.col = 0;
+    lastWidth = 0;
   }
 
   function addEntry(text, row, col) {
@@ -135,6 +113,7 @@ function createLineDiscipline(options) {
     text += `\x1b[${col + 1}G\x1b[J`;
     cursor.row = row;
     cursor.col = col;
+    lastWidth = 0;
     return text;
   }
 
@@ -167,17 +146,44 @@ function createLineDiscipline(options) {
       tab();
       return character;
     }
+    if (codePoint === NEVER_DRAWN) {
+      if (entryText.length > 0) entryText[entryText.length - 1] += character;
+      else addEntry(character, cursor.row, -1);
+      return '';
+    }
     const width = columnsOf(codePoint);
-    if (width === 0 && entryText.length > 0) {
-      entryText[entryText.length - 1] += character;
+    if (joins(width, lastWidth)) {
+      // The terminal puts it in the cell of what it drew last: the line's
+      // last character, which Backspace then takes back with it. Drawn
+      // after a character not of this line (the prompt's last), it would
+      // stay on the screen when erased, so it is sent but not drawn.
+      const last = entryText.length - 1;
+      if (last < 0) {
+        addEntry(character, cursor.row, -1);
+        return '';
+      }
+      entryText[last] += character;
+      return entryCol[last] >= 0 ? character : '';
+    }
+    if (width === 0) {
+      // Nothing to join: a cell of its own, with no wrapping before it, so
+      // none is left for it at the end of a row.
+      if (cursor.col >= cols) {
+        addEntry(character, cursor.row, -1);
+        return '';
+      }
+      addEntry(character, cursor.row, cursor.col);
+      cursor.col += 1;
+      lastWidth = 0;
       return character;
     }
-    if (width > 0 && cursor.col + width > cols) {
+    if (cursor.col + width > cols) {
       cursor.row += 1;
       cursor.col = 0;
     }
     addEntry(character, cursor.row, cursor.col);
     cursor.col += width;
+    lastWidth = width;
     return character;
   }
 
@@ -300,7 +306,8 @@ function createLineDiscipline(options) {
       else if (byte === 0x0d) cursor.col = 0;
       else if (byte === 0x09) tab();
       else if (byte === 0x08) cursor.col = Math.max(0, Math.min(cursor.col, cols - 1) - 1);
-      else if (byte >= 0x20 && byte < 0x7f) advance(byte);
+      // A control character, acted on or not, leaves nothing to join.
+      advance(byte);
     } else if (byte >= 0xc2 && byte <= 0xf4) {
       pendingBytes = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
       pendingCodePoint = byte & (0x3f >> pendingBytes);
@@ -393,4 +400,4 @@ function createTypingQueue(work, canGo = () => true) {
   };
 }
 
-export { createLineDiscipline, columnsOf, sliceEnd, createTypingQueue, END_OF_INPUT };
+export { createLineDiscipline, sliceEnd, createTypingQueue, END_OF_INPUT };

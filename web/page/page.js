@@ -12,8 +12,8 @@ import { createTally } from './tally.js';
 
 const status = document.getElementById('status');
 const restart = document.getElementById('restart');
-const plainChoice = document.getElementById('plain-choice');
-const views = document.querySelectorAll('.view');
+const plainChoice = /** @type {HTMLInputElement} */ (document.getElementById('plain-choice'));
+const views = /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('.view'));
 
 function say(text, problem) {
   status.textContent = text;
@@ -31,7 +31,8 @@ function cannotRun(text) {
 function runPage() {
   let active = null;
 
-  const byId = (id) => document.getElementById(id);
+  // Each element as the view that takes it expects it.
+  const byId = (/** @type {string} */ id) => /** @type {any} */ (document.getElementById(id));
   // The tally hears the verdicts of the session on show, whichever view
   // shows it, and sits beside that view's answer place.
   const tally = createTally(byId('tally'));

@@ -10,10 +10,20 @@ import { createAnswerAids } from './answer_aids.js';
 
 const LINE_END = /[\r\n]/;
 
-// host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
-// aids: the elements around the field (see answer_aids.js): result, label,
-// hint, taps. endLine: what must come into view with the form once the
-// session has ended (the line that says so, and the button to start again).
+/**
+ * @param {object} parts
+ * @param {HTMLElement} parts.element
+ * @param {HTMLElement} parts.log
+ * @param {HTMLFormElement} parts.form
+ * @param {HTMLInputElement} parts.field
+ * @param {HTMLButtonElement} parts.endInput
+ * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement }} parts.aids
+ *   the elements around the field (see answer_aids.js)
+ * @param {HTMLElement} [parts.endLine] what must come into view with the form once the session has
+ *   ended: the line that says so, and the button to start again
+ * @param {import('./session.js').SessionHost} parts.host
+ * @returns {import('./session.js').View & { sessionEnded(): void }}
+ */
 function createPlainView({ element, log, form, field, endInput, aids: aidParts, endLine, host }) {
   // A long session's last few hundred exercises: far more than a
   // terminal's scrollback, and little enough that a flood of output

@@ -8,7 +8,10 @@
 //   { kind: 'text', bytes, text }     output, as the tutor wrote it
 //   { kind: 'drawing', bytes, text, notation }
 //                                     a tree drawing's lines, whole, with the
-//                                     tree in bracket notation (io.drawing)
+//                                     tree in bracket notation
+//   { kind: 'note', note, text: '' }  a note from runTreviko's io.note, where
+//                                     it came among the output (a drawing's
+//                                     note comes just before its entry)
 //   { kind: 'typed', text }           input a view sent, as it was echoed
 // `text` is the bytes decoded as UTF-8, in order across entries, so a
 // character cut between two writes belongs to the later entry.
@@ -19,6 +22,32 @@
 //   output(entry) -> Promise | undefined draws a new output entry; settles
 //                                        once it is on screen
 // A view draws its own echo: what it sends, it has already shown.
+//
+// The page's other views' members (hide, focus, input, statusHint) are the
+// page's: see View below.
+
+/**
+ * @typedef {import('../run_treviko.js').TrevikoIo} TrevikoIo
+ * @typedef {{ kind: 'text', bytes: Uint8Array, text: string }
+ *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
+ *   | { kind: 'note', note: import('../run_treviko.js').TrevikoNote, text: '' }
+ *   | { kind: 'typed', text: string }} TranscriptEntry
+ * @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input
+ *
+ * @typedef {object} View
+ * @property {(transcript: TranscriptEntry[], draft: string) => Promise<void>} show
+ * @property {(entry: TranscriptEntry) => Promise<void> | undefined} output
+ * @property {() => string} hide takes the view off the page; returns the line begun in it
+ * @property {() => void} focus
+ * @property {() => HTMLElement | null} input the element that takes the keys, once there is one
+ * @property {string} statusHint how to end a session in this view, for the status line
+ *
+ * What a view is given of the session, by the page.
+ * @typedef {object} SessionHost
+ * @property {(chunk: Input) => TranscriptEntry | null} send
+ * @property {boolean} ended
+ * @property {() => void} restart
+ */
 // Marks the end of input among what is sent: the line discipline's mark.
 import { END_OF_INPUT } from './line_discipline.js';
 
@@ -30,6 +59,7 @@ const READ_LIMIT = 4096;
 const TRANSCRIPT_LIMIT = 1 << 21;
 
 // Byte arrays as one, in order; a single one as it is.
+/** @param {Uint8Array[]} parts */
 function joinBytes(parts) {
   if (parts.length === 1) return parts[0];
   const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
@@ -41,6 +71,10 @@ function joinBytes(parts) {
   return joined;
 }
 
+/**
+ * @param {(io: TrevikoIo) => Promise<number>} runTreviko
+ * @param {{ onEnded: (error: Error | null) => void }} events
+ */
 function createSessions(runTreviko, { onEnded }) {
   let current = null;
   let view = null;
@@ -112,6 +146,22 @@ function createSessions(runTreviko, { onEnded }) {
     if (!(size > 0)) finishDrawing(run);
   }
 
+  /**
+   * A note is recorded where it came; a drawing's also says how many bytes
+   * of output the drawing is.
+   * @param {object} run
+   * @param {{ kind: string, [field: string]: any }} note one of runTreviko's
+   *   notes (run_treviko.js); kinds and fields no view knows are passed on
+   *   all the same, for the views to ignore.
+   */
+  function noted(run, note) {
+    if (run !== current || !note || typeof note.kind !== 'string') return;
+    if (note.kind === 'drawing') drawing(run, note.notation, note.size);
+    const entry = { kind: 'note', note, text: '' };
+    record(run, entry);
+    if (view) drawnBy(run, view.output(entry));
+  }
+
   function deliver(run) {
     if (!run.waiting || run.input.length === 0) return;
     let chunk = run.input[0];
@@ -161,7 +211,7 @@ function createSessions(runTreviko, { onEnded }) {
     const io = {
       read: () => read(run),
       write: (bytes) => write(run, bytes),
-      drawing: (notation, size) => drawing(run, notation, size),
+      note: (note) => noted(run, note),
     };
     Promise.resolve()
       .then(() => runTreviko(io))
@@ -178,6 +228,7 @@ function createSessions(runTreviko, { onEnded }) {
     const run = current;
     if (!run || run.ended) return null;
     run.input.push(chunk);
+    /** @type {TranscriptEntry | null} */
     let entry = null;
     if (chunk !== END_OF_INPUT) {
       entry = { kind: 'typed', text: typedDecoder.decode(chunk) };

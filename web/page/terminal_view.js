@@ -7,6 +7,7 @@
 // hidden from assistive technology, and would read a drawing as a run of
 // letters and slashes.
 import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
+import { useWidths } from './char_widths.js';
 import { joinBytes } from './session.js';
 import { registeredTerminal } from './globals.js';
 import { createTranscriptLog } from './transcript_log.js';
@@ -14,6 +15,30 @@ import { createTranscriptLog } from './transcript_log.js';
 const COLS = 80;
 const ROWS = 30;
 const DEL = '\x7f';
+
+/**
+ * The terminal as this view makes it, of xterm.js's class or, in the tests,
+ * of @xterm/headless's: drawing characters as wide as the line discipline
+ * counts them (whose widths are xterm.js's proposed API).
+ * @template {import('./char_widths.js').UnicodeTerminal} T
+ * @param {new (options: object) => T} Terminal
+ * @returns {T}
+ */
+export function newTerminal(Terminal) {
+  const terminal = new Terminal({
+    cols: COLS,
+    rows: ROWS,
+    tabStopWidth: 8,
+    convertEol: true,
+    scrollback: 1000,
+    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
+    fontSize: 15,
+    theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
+    allowProposedApi: true,
+  });
+  useWidths(terminal);
+  return terminal;
+}
 
 // Makes live the files of a <template>, in order: a page that never shows
 // the terminal loads none. Stylesheets and scripts with a source are all
@@ -56,7 +81,15 @@ async function loadTemplate(template) {
   await Promise.all(loads);
 }
 
-// host: { send(chunk) -> the typed entry or null, ended: boolean, restart() }
+/**
+ * @param {object} parts
+ * @param {HTMLElement} parts.element
+ * @param {HTMLElement} parts.container the terminal's box
+ * @param {HTMLElement} parts.log
+ * @param {HTMLTemplateElement} parts.template the terminal's files, made live when it is first shown
+ * @param {import('./session.js').SessionHost} parts.host
+ * @returns {import('./session.js').View}
+ */
 function createTerminalView({ element, container, log, template, host }) {
   // As much as the terminal's own scrollback holds, about.
   const transcript = createTranscriptLog(log, 1 << 16);
@@ -101,6 +134,8 @@ function createTerminalView({ element, container, log, template, host }) {
   }
 
   function drawOutput(entry) {
+    // Notes draw nothing here, for now.
+    if (entry.kind === 'note') return lastDrawn;
     const around = line.output(entry.bytes);
     draw(around.before);
     draw(entry.bytes);
@@ -184,16 +219,7 @@ function createTerminalView({ element, container, log, template, host }) {
   function createTerminal() {
     const xterm = registeredTerminal();
     if (!xterm) throw new Error('xterm.js is missing from this folder');
-    term = new xterm.Terminal({
-      cols: COLS,
-      rows: ROWS,
-      tabStopWidth: 8,
-      convertEol: true,
-      scrollback: 1000,
-      fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-      fontSize: 15,
-      theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
-    });
+    term = newTerminal(xterm.Terminal);
     term.open(container);
     term.textarea.setAttribute(
       'aria-label',

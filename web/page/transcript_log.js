@@ -20,6 +20,10 @@ const BLOCK = 1024;
 
 // `kept`: the characters kept on the page; beyond them the oldest go, as
 // a terminal's scrollback forgets its top.
+/**
+ * @param {HTMLElement} element
+ * @param {number} kept
+ */
 function createTranscriptLog(element, kept) {
   let characters = 0;
   // The line led by tabs that text goes into until its line end, if any;

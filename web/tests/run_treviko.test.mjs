@@ -21,17 +21,17 @@ function nativeRun(input) {
 
 // Runs the tutor on chunks of input, handing out one chunk a read, and keeps
 // every write as it came; also records the output so far at each read.
-// With listen, also keeps each drawing it hears of and how much had been
-// written by then.
+// With listen, also keeps each note it hears and how much had been written
+// by then.
 async function pageRun(chunks, { listen = false } = {}) {
   const writes = [];
   const outputAtReads = [];
-  const drawings = [];
+  const notes = [];
   let written = 0;
   let next = 0;
-  const drawing = (notation, size) => drawings.push({ notation, at: written, size });
+  const note = (heard) => notes.push({ note: heard, at: written });
   const status = await runTreviko({
-    ...(listen ? { drawing } : {}),
+    ...(listen ? { note } : {}),
     read: async () => {
       outputAtReads.push(Buffer.concat(writes).toString('latin1'));
       return next < chunks.length ? chunks[next++] : new Uint8Array(0);
@@ -42,7 +42,7 @@ async function pageRun(chunks, { listen = false } = {}) {
       return true;
     },
   });
-  return { output: Buffer.concat(writes), status, outputAtReads, drawings };
+  return { output: Buffer.concat(writes), status, outputAtReads, notes };
 }
 
 const SESSION = '1\na b\n\n3\nq\n4\n\nx y\n6\nqp q\nq\n2\n5\n9\nabc\n7\n';
@@ -81,27 +81,117 @@ test('each read comes after the prompt it answers has been written', async () =>
 });
 
 // A drawing's names of nodes, whether drawn or in brackets: the letters
-// with their p, without branches or brackets.
+// with their p, without branches or brackets, in order.
 const nodeNames = (text) =>
   text
     .replace(/[[\]/\\|]/g, ' ')
     .split(/\s+/)
-    .filter(Boolean)
-    .sort();
+    .filter(Boolean);
 
-test('a host that listens hears of each tree drawing where it stands', async () => {
-  const page = await pageRun([bytes(SESSION)], { listen: true });
-  const { drawings } = page;
-  assert.ok(page.output.equals(nativeRun(SESSION).output), 'listening changes nothing written');
-  // Two drawings for each of dominance, c-command and government; one for sister.
-  assert.equal(drawings.length, 7);
-  for (const { notation, at, size } of drawings) {
-    const drawing = page.output.subarray(at, at + size).toString('latin1');
-    assert.match(drawing, /^ {16}[^\n]*\n(?:[^\n]*\n){6}$/, `seven lines at ${at}`);
-    assert.match(page.output.subarray(0, at).toString('latin1'), /\n$/, 'the drawing starts a line');
-    assert.match(notation, /^\[[a-z] \[|^\[[a-z]p [a-z] \[/);
-    assert.deepEqual(nodeNames(notation), nodeNames(drawing), notation);
+// The notes of one run, checked against the bytes around each: a drawing's
+// lines and the names at its nodes' places, a question's prompt and a
+// verdict's feedback as they follow, the right nodes as the feedback lists
+// them, and the menu at its prompt. Returns the verdicts.
+function checkNotes(page) {
+  const text = page.output.toString('latin1');
+  const verdicts = [];
+  for (const { note, at } of page.notes) {
+    const before = text.slice(0, at);
+    const after = text.slice(at);
+    const where = `${note.kind} at ${at}`;
+    if (note.kind === 'drawing') {
+      const lines = after.slice(0, note.size).split('\n');
+      assert.match(after.slice(0, note.size), /^ {16}[^\n]*\n(?:[^\n]*\n){6}$/, `seven lines at ${at}`);
+      assert.match(before, /\n$/, 'the drawing starts a line');
+      assert.deepEqual(
+        note.nodes.map(({ name }) => name),
+        nodeNames(note.notation),
+        "the nodes in the notation's order",
+      );
+      for (const { name, line, column } of note.nodes) {
+        // The whole name stands there, with a space or the line's end around it.
+        assert.match(
+          ` ${lines[line]} `.slice(column, column + name.length + 2),
+          new RegExp(`^ ${name} $`),
+          `${name} in ${where}`,
+        );
+      }
+      assert.deepEqual(nodeNames(after.slice(0, note.size)).sort(), nodeNames(note.notation).sort(), where);
+    } else if (note.kind === 'menu') {
+      assert.ok(before.endsWith('\t\tPlease make your choice (1-7):  '), where);
+      assert.equal(note.prompt, 'Please make your choice (1-7):');
+      assert.deepEqual(
+        note.entries.map(({ number, runs }) => `${number} ${runs}`),
+        ['1 exercise', '2 nothing', '3 exercise', '4 exercise', '5 nothing', '6 exercise', '7 quit'],
+      );
+      assert.deepEqual(
+        note.entries.map(({ number, name }) => `\t\t${number}. ${name}\n`).join(''),
+        before.slice(before.lastIndexOf('\t\t1. '), before.lastIndexOf('\t\tPlease')),
+      );
+    } else if (note.kind === 'question') {
+      assert.ok(after.replace(/^[\n ]+/, '').startsWith(`${note.prompt}\n`), where);
+      assert.ok(after.includes(`Node ${note.node} `), where);
+    } else if (note.kind === 'verdict') {
+      verdicts.push(note);
+      const feedback = after.replace(/^[\n\t]+/, '');
+      assert.ok(feedback.startsWith(note.feedback), where);
+      assert.equal(note.correct, feedback.startsWith('Congratulations! Your answer is correct.'), where);
+      // A wrong answer's feedback lists the right nodes after its heading.
+      if (!note.correct) assert.deepEqual(note.feedback.split(':')[1].split(/\s+/).filter(Boolean), note.right, where);
+      assert.deepEqual(
+        note.wrong,
+        note.yours.filter((name) => !note.right.includes(name)),
+        where,
+      );
+    }
   }
+  return verdicts;
+}
+
+test('a host that listens hears the notes where they stand, and nothing written changes', async () => {
+  const page = await pageRun([bytes(SESSION)], { listen: true });
+  assert.ok(page.output.equals(nativeRun(SESSION).output), 'listening changes nothing written');
+  const kinds = page.notes.map(({ note }) => note.kind).join(' ');
+  // Two drawings and two questions for each of dominance, c-command and
+  // government; one of each for sister; a menu each time it waits.
+  const two = 'drawing question verdict drawing question verdict';
+  const one = 'drawing question verdict';
+  assert.equal(
+    kinds,
+    [
+      'menu',
+      two,
+      'menu',
+      one,
+      'menu',
+      two,
+      'menu',
+      two,
+      // 2, 5, 9, then a, b and c, each not a number, and 7.
+      'menu menu menu menu menu menu menu',
+    ].join(' '),
+  );
+  const verdicts = checkNotes(page);
+
+  // The same run answered with each verdict's right nodes: every answer right.
+  const answers = verdicts.map(({ right }) => right.join(' '));
+  const rightly = `1\n${answers[0]}\n${answers[1]}\n3\n${answers[2]}\n4\n${answers[3]}\n${answers[4]}\n6\n${answers[5]}\n${answers[6]}\n7\n`;
+  const right = await pageRun([bytes(rightly)], { listen: true });
+  assert.ok(right.output.equals(nativeRun(rightly).output));
+  assert.deepEqual(
+    checkNotes(right).map(({ correct, yours, wrong }) => [correct, yours.join(' '), wrong.length]),
+    answers.map((answer) => [true, answer, 0]),
+  );
+});
+
+test('what an answer names is noted bounded, its odd bytes replaced', async () => {
+  const odd = `1\nA\0\xff\xc3"\\ ${'z'.repeat(1 << 20)} ${'abcdefghijklmnopqrstuvwxyz0123456789'}\n\n6\n${'long'.repeat(8)} ${'t '.repeat(50)}\n\n7\n`;
+  const page = await pageRun([bytes(odd)], { listen: true });
+  assert.ok(page.output.equals(nativeRun(odd).output));
+  const verdicts = checkNotes(page);
+  assert.deepEqual(verdicts[0].yours.slice(0, 7), ['A', '\u0000', '\ufffd', '\ufffd', '"', '\\', 'z']);
+  assert.equal(verdicts[0].yours.length, 32);
+  assert.deepEqual(verdicts[2].yours, ['longlonglonglong', 't']);
 });
 
 test('a run after a run starts afresh', async () => {

@@ -42,7 +42,7 @@ const summary = (entries) =>
 test('a drawing cut between writes is one entry, and a cut character belongs to the later entry', async () => {
   const { sessions, view, ended } = setUp(async (io) => {
     io.write(bytes('menu\n'));
-    io.drawing('[a b c]', 10);
+    io.note({ kind: 'drawing', notation: '[a b c]', size: 10, nodes: [] });
     io.write(bytes(' a\n'));
     io.write(bytes('/ \\\nb c\nafter '));
     io.write(new Uint8Array([0xc3]));
@@ -53,6 +53,7 @@ test('a drawing cut between writes is one entry, and a cut character belongs to 
   await tick();
   assert.deepEqual(summary(view.drawn), [
     ['text', 'menu\n'],
+    ['note', ''],
     ['drawing', ' a\n/ \\\nb c', '[a b c]'],
     ['text', '\nafter '],
     ['text', ''],

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// @ts-check
 // Makes the whole page one file: the site's index.html with every
 // stylesheet link and every script with a src replaced by the file's text,
 // inside templates too, so that the file works on its own, opened from disk
@@ -16,26 +17,14 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
+const { parse } = require('parse5');
 
 class PageError extends Error {}
 
-function fail(message) {
+/** @returns {never} */
+function fail(/** @type {string} */ message) {
   throw new PageError(message);
 }
-
-// The pieces of the page the inliner looks at: comments (kept as they are),
-// whole script elements, whole style elements, and start tags with their
-// attributes. Everything between them is copied unchanged.
-const PIECE = new RegExp(
-  [
-    '<!--[\\s\\S]*?-->',
-    '<script\\b((?:[^>"\']|"[^"]*"|\'[^\']*\')*)>([\\s\\S]*?)</script\\s*>',
-    '<style\\b(?:[^>"\']|"[^"]*"|\'[^\']*\')*>([\\s\\S]*?)</style\\s*>',
-    '<([a-zA-Z][a-zA-Z0-9-]*)((?:[^>"\']|"[^"]*"|\'[^\']*\')*)>',
-  ].join('|'),
-  'gi',
-);
-const ATTRIBUTE = /([^\s"'>/=]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?/g;
 
 // Attributes whose value the browser would load (or navigate to) by itself.
 const URL_ATTRIBUTES = new Set([
@@ -52,14 +41,6 @@ const URL_ATTRIBUTES = new Set([
   'ping',
   'xlink:href',
 ]);
-
-function attributesOf(text) {
-  const attributes = new Map();
-  for (const match of text.matchAll(ATTRIBUTE)) {
-    attributes.set(match[1].toLowerCase(), match[2] ?? match[3] ?? match[4] ?? '');
-  }
-  return attributes;
-}
 
 const isDataUrl = (value) => /^data:/i.test(value.trim());
 
@@ -108,22 +89,55 @@ function compiles(text) {
 // Only "</style" ends a style element; "\/" is "/" in CSS.
 const styleText = (text) => withoutSourceMap(text).replace(/<\/(style)/gi, '<\\/$1');
 
-// Whether `rest`, the page after a script, holds only scripts, comments,
-// white space and the end tags of the body and the page.
-function onlyScriptsAfter(rest) {
-  return (
-    rest
-      .replace(PIECE, (piece, scriptAttributes) =>
-        piece.startsWith('<!--') || scriptAttributes !== undefined ? '' : piece,
-      )
-      .replace(/<\/(body|html)\s*>/gi, '')
-      .trim() === ''
-  );
+/**
+ * @typedef {import('parse5').DefaultTreeAdapterMap} Tree
+ * @typedef {Tree['element']} Element
+ * @typedef {Tree['parentNode']} ParentNode
+ * @typedef {Tree['childNode']} ChildNode
+ */
+
+// The nodes of the page in document order, a template's content where the
+// template stands.
+/** @returns {Generator<ChildNode>} */
+function* nodesOf(/** @type {ParentNode} */ parent) {
+  for (const node of parent.childNodes) {
+    yield node;
+    if (node.nodeName === 'template') yield* nodesOf(/** @type {Tree['template']} */ (node).content);
+    else if ('childNodes' in node) yield* nodesOf(node);
+  }
 }
 
+const isElement = (/** @type {ChildNode} */ node) => 'tagName' in node;
+
+// Whether the page after `offset` holds only scripts, comments and white
+// space.
+function onlyScriptsAfter(/** @type {Tree['document']} */ document, /** @type {number} */ offset) {
+  for (const node of nodesOf(document)) {
+    const at = node.sourceCodeLocation?.startOffset;
+    if (at === undefined || at < offset || node.nodeName === '#comment') continue;
+    if (node.nodeName === '#text') {
+      if (/** @type {Tree['textNode']} */ (node).value.trim() !== '') return false;
+    } else if (isElement(node) && node.nodeName !== 'script') {
+      return false;
+    }
+  }
+  return true;
+}
+
+const textOf = (/** @type {Element} */ element) =>
+  element.childNodes
+    .map((node) => (node.nodeName === '#text' ? /** @type {Tree['textNode']} */ (node).value : ''))
+    .join('');
+
+/**
+ * The site's index.html with its stylesheets and scripts in it.
+ * @param {string} siteDir
+ * @param {string[]} files the site's files, which the page may refer to
+ * @returns {string}
+ */
 function inlinePage(siteDir, files) {
   const known = new Set(files);
-  const read = (reference, where) => {
+  const read = (/** @type {string} */ reference, /** @type {string} */ where) => {
     if (!/^[\w.-]+(?:\/[\w.-]+)*$/.test(reference) || reference.split('/').some((part) => /^\.+$/.test(part))) {
       fail(`${where}: "${reference}" is not a plain path to a file of the site`);
     }
@@ -134,47 +148,60 @@ function inlinePage(siteDir, files) {
   };
 
   const page = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
-  return page.replace(PIECE, (piece, scriptAttributes, scriptBody, styleBody, tag, tagAttributes, offset) => {
-    const line = page.slice(0, offset).split('\n').length;
-    const where = `index.html:${line}`;
-    if (piece.startsWith('<!--')) return piece;
-    if (styleBody !== undefined) {
-      checkCss(styleBody, where);
-      return piece;
+  // The parser finds where each element starts and ends as a browser would;
+  // the page is then copied as it is, but for the elements replaced.
+  const document = parse(page, { sourceCodeLocationInfo: true });
+  /** @type {{ start: number, end: number, text: string }[]} */
+  const replaced = [];
+  for (const node of nodesOf(document)) {
+    if (!isElement(node)) continue;
+    const element = /** @type {Element} */ (node);
+    const location = element.sourceCodeLocation;
+    if (!location) continue;
+    const where = `index.html:${location.startLine}`;
+    const startTag = location.startTag
+      ? page.slice(location.startTag.startOffset, location.startTag.endOffset)
+      : `<${element.tagName}>`;
+    const attributes = new Map(element.attrs.map(({ name, value }) => [name, value]));
+    const replace = (/** @type {string} */ text) =>
+      replaced.push({ start: location.startOffset, end: location.endOffset, text });
+    const name = element.tagName;
+
+    if (name === 'style') {
+      checkCss(textOf(element), where);
+      continue;
     }
-    if (scriptAttributes !== undefined) {
-      const attributes = attributesOf(scriptAttributes);
-      if (!attributes.has('src')) return piece;
-      if ([...attributes.keys()].some((name) => name !== 'src' && name !== 'defer') || scriptBody.trim() !== '') {
+    if (name === 'script') {
+      if (!attributes.has('src')) continue;
+      if ([...attributes.keys()].some((key) => key !== 'src' && key !== 'defer') || textOf(element).trim() !== '') {
         fail(
-          `${where}: only a plain <script src="X"></script>, or one with defer, is inlined, not ${piece.slice(0, 80)}`,
+          `${where}: only a plain <script src="X"></script>, or one with defer, is inlined, not ${startTag.slice(0, 80)}`,
         );
       }
       // A script of the page's own text cannot be deferred: it runs where
       // it stands, which is when a deferred one runs only if the page has
       // nothing after it but more scripts.
-      if (attributes.has('defer') && !onlyScriptsAfter(page.slice(offset + piece.length))) {
+      if (attributes.has('defer') && !onlyScriptsAfter(document, location.endOffset)) {
         fail(
-          `${where}: a deferred script is inlined only after the rest of the page, not before more of it: ${piece.slice(0, 80)}`,
+          `${where}: a deferred script is inlined only after the rest of the page, not before more of it: ${startTag.slice(0, 80)}`,
         );
       }
-      const src = attributes.get('src');
+      const src = attributes.get('src') ?? '';
       // No newline after the start tag: a script's first line may be "#!".
-      return `<script>${scriptText(read(src, where), `${where} (${src})`)}</script>`;
+      replace(`<script>${scriptText(read(src, where), `${where} (${src})`)}</script>`);
+      continue;
     }
-
-    const attributes = attributesOf(tagAttributes);
-    const name = tag.toLowerCase();
     if (name === 'base' || attributes.has('http-equiv')) fail(`${where}: <${name} ...> is not inlined`);
     const rel = (attributes.get('rel') || '').toLowerCase().split(/\s+/);
     if (name === 'link' && rel.includes('stylesheet')) {
       if (rel.length !== 1 || [...attributes.keys()].some((key) => key !== 'rel' && key !== 'href')) {
-        fail(`${where}: only a plain <link rel="stylesheet" href="X"> is inlined, not ${piece}`);
+        fail(`${where}: only a plain <link rel="stylesheet" href="X"> is inlined, not ${startTag}`);
       }
-      const href = attributes.get('href');
+      const href = attributes.get('href') ?? '';
       const css = read(href, where);
       checkCss(css, `${where} (${href})`);
-      return `<style>${styleText(css)}</style>`;
+      replace(`<style>${styleText(css)}</style>`);
+      continue;
     }
     for (const [key, value] of attributes) {
       if (URL_ATTRIBUTES.has(key)) {
@@ -186,11 +213,18 @@ function inlinePage(siteDir, files) {
         checkCss(value, where);
       }
     }
-    return piece;
-  });
+  }
+
+  let html = '';
+  let copied = 0;
+  for (const { start, end, text } of replaced) {
+    html += page.slice(copied, start) + text;
+    copied = end;
+  }
+  return html + page.slice(copied);
 }
 
-function main([siteDir, output, ...files]) {
+function main(/** @type {string[]} */ [siteDir, output, ...files]) {
   if (!siteDir || !output) {
     console.error('usage: inline_page.js SITE_DIR OUTPUT FILE...');
     return 2;

@@ -1,0 +1,97 @@
+#pragma once
+
+// The notes a host may hear beside the tutor's output: what a page needs to
+// show beyond the bytes (the tree a drawing is of and where its nodes stand,
+// that the menu waits, the question asked, each answer's verdict), each one
+// JSON text handed to the console's note hook at its place in the output.
+// Nothing here writes to the output, and nothing is built for a console
+// without a hook.
+//
+// The notes have a namespace of their own, outside treviko: the web build
+// lets every function of treviko wait for input (Asyncify), which doubles
+// its code, and no note ever waits.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "driver/session.h"
+#include "trees/labels.h"
+#include "trees/relation_tables.h"
+
+namespace treviko_notes {
+
+using treviko::Console;
+using treviko::NodeIndex;
+using treviko::Session;
+
+// Every note is bounded, whatever the input: an answer is noted by at most
+// MAX_PICKS of what it names, in the order typed, each once and cut to
+// MAX_PICK_SIZE bytes.
+inline constexpr std::size_t MAX_PICKS = 32;
+inline constexpr std::size_t MAX_PICK_SIZE = 16;
+
+// Whether a note would be heard: a hook is set and the output still lives.
+inline bool listens(const Console& console) { return console.note != nullptr && !console.output_failed; }
+
+// Hands a listening host a note whose text is known before the run (the
+// menu's).
+void note_text(Console& console, std::string_view json);
+
+// Where a node's name stands in a drawing: the line of its seven, and the
+// column where the name starts (one byte a column).
+struct NodePlace {
+  NodeIndex node = treviko::NO_NODE;
+  std::uint8_t line = 0;
+  std::uint8_t column = 0;
+  bool phrase = false;  // named with a "p" after its label
+};
+
+// A drawing of drawing_size bytes about to be written: the tree in labelled
+// bracket notation, and where each node's name stands in the drawing, in
+// the order the notation names them.
+void note_drawing(Console& console, std::string_view notation, std::span<const NodePlace> places,
+                  const treviko::NodeLabels& labels, std::size_t drawing_size);
+
+// A question, as its notes tell of it.
+struct Asked {
+  std::string_view topic;  // "dominance", "sister", "c-command" or "government"
+  std::size_t number;      // within its exercise: 1, or 2 for the second
+  NodeIndex node;
+  bool phrase_tree;  // the phrase tree's nodes, whose phrases are named with their "p"
+};
+
+// How the judge reads what an answer names: each byte but the space, or
+// each run of bytes between spaces.
+enum class AnswerReading { Characters, Tokens };
+
+struct Verdict {
+  bool correct;
+  treviko::NodeList right;  // in the order the feedback lists them
+  std::string_view answer;
+  AnswerReading reading;
+  std::string_view feedback;  // as written, up to the definition after it
+};
+
+// Writes a question's prompt, its marks filled with the asked node's label,
+// once a listening host has been told of the question.
+void write_prompt(Session& session, const Asked& asked, std::string_view prompt);
+
+// Writes an answer's feedback once a listening host has been told of the
+// verdict.
+void write_feedback(Session& session, const Asked& asked, const Verdict& verdict);
+
+}  // namespace treviko_notes
+
+namespace treviko {
+using treviko_notes::AnswerReading;
+using treviko_notes::Asked;
+using treviko_notes::listens;
+using treviko_notes::NodePlace;
+using treviko_notes::note_drawing;
+using treviko_notes::note_text;
+using treviko_notes::Verdict;
+using treviko_notes::write_feedback;
+using treviko_notes::write_prompt;
+}  // namespace treviko

@@ -1,0 +1,232 @@
+#include "driver/notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/case_name.h"
+#include "testing/dialogue.h"
+#include "testing/notes.h"
+
+namespace treviko {
+namespace {
+
+using namespace std::string_literals;
+using namespace treviko::transcripts;
+
+struct NoteCase {
+  const char* name;
+  std::uint32_t seed;
+  std::string input;
+  // The notes of the questions and their verdicts, in order; the drawings'
+  // and the menu's have tests of their own.
+  std::vector<std::string> notes;
+  // An answer line of this many bytes goes after the input, and then more.
+  std::size_t long_line = 0;
+  std::string more{};
+
+  friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Seed 45 asks about node v, which dominates j o r m q b and is dominated by
+// d; seed 26 about z, which c-commands x e p o t s m and is c-commanded by
+// x; seed 4 about z, whose sister is d; seed 43 about the root, f; seed 2
+// about head p, which governs yp and y and is governed by v; seed 1 about
+// the root phrase zp, which governs nothing and has no governor.
+const std::string DOMINATES_V =
+    R"({"kind":"question","topic":"dominance","number":1,"node":"v","prompt":"1. Node v dominates which node(s)?"})";
+const std::string DOMINATED_V =
+    R"({"kind":"question","topic":"dominance","number":2,"node":"v","prompt":"2. Node v is dominated by which node(s)?"})";
+const std::string C_COMMANDS_Z =
+    R"({"kind":"question","topic":"c-command","number":1,"node":"z","prompt":"1. Node z c-commands which node(s)?"})";
+const std::string C_COMMANDED_Z =
+    R"({"kind":"question","topic":"c-command","number":2,"node":"z","prompt":"2. Node z is C-commanded by which node(s)?"})";
+const std::string SISTER_Z =
+    R"({"kind":"question","topic":"sister","number":1,"node":"z","prompt":"Node z is a sister of which node(s)?"})";
+const std::string SISTER_VERDICT_Z = R"({"kind":"verdict","topic":"sister","number":1,"node":"z",)";
+const std::string GOVERNS_P =
+    R"({"kind":"question","topic":"government","number":1,"node":"p","prompt":"1. Node p governs which node(s)?"})";
+const std::string GOVERNED_P =
+    R"({"kind":"question","topic":"government","number":2,"node":"p","prompt":"2. Node p is governed by which node(s)?"})";
+const std::string GOVERNS_ZP =
+    R"({"kind":"question","topic":"government","number":1,"node":"zp","prompt":"1. Node zp governs which node(s)?"})";
+const std::string GOVERNED_ZP =
+    R"({"kind":"question","topic":"government","number":2,"node":"zp","prompt":"2. Node zp is governed by which node(s)?"})";
+const std::string RIGHT = R"("feedback":"Congratulations! Your answer is correct."})";
+
+const NoteCase NOTE_CASES[] = {
+    {"dominance_right_then_missing",
+     45,
+     "1\nb q  m r o j\n\n7\n",
+     {DOMINATES_V,
+      R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":true,"right":["j","o","r","m","q","b"],)"
+      R"("yours":["b","q","m","r","o","j"],"wrong":[],)" +
+          RIGHT,
+      DOMINATED_V,
+      R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":false,"right":["d"],"yours":[],)"
+      R"("wrong":[],"feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
+    {"dominance_stray_twice",
+     45,
+     "1\nj o r m q b u\nd v\n7\n",
+     {DOMINATES_V,
+      R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":false,"right":["j","o","r","m","q","b"],)"
+      R"("yours":["j","o","r","m","q","b","u"],"wrong":["u"],)"
+      R"("feedback":"Sorry, the node v dominates:\u000a  j  o  r  m  q  b"})",
+      DOMINATED_V,
+      R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":false,"right":["d"],)"
+      R"("yours":["d","v"],"wrong":["v"],"feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
+    {"dominance_missing_then_right",
+     45,
+     "1\nj o r m q\nd\n7\n",
+     {DOMINATES_V,
+      R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":false,"right":["j","o","r","m","q","b"],)"
+      R"("yours":["j","o","r","m","q"],"wrong":[],)"
+      R"("feedback":"Sorry, the node v dominatess:\u000a  j  o  r  m  q  b"})",
+      DOMINATED_V,
+      R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":true,"right":["d"],"yours":["d"],)"
+      R"("wrong":[],)" +
+          RIGHT}},
+    {"c_command_stray_then_right",
+     26,
+     "4\nx e p o t s m j\nx\n7\n",
+     {C_COMMANDS_Z,
+      R"({"kind":"verdict","topic":"c-command","number":1,"node":"z","correct":false,)"
+      R"("right":["x","e","p","o","t","s","m"],"yours":["x","e","p","o","t","s","m","j"],"wrong":["j"],)"
+      R"("feedback":"Sorry, the node z C-commands:\u000a  x  e  p  o  t  s  m"})",
+      C_COMMANDED_Z,
+      R"({"kind":"verdict","topic":"c-command","number":2,"node":"z","correct":true,"right":["x"],"yours":["x"],)"
+      R"("wrong":[],)" +
+          RIGHT}},
+    {"sister_right",
+     4,
+     "3\n d \n7\n",
+     {SISTER_Z, SISTER_VERDICT_Z + R"("correct":true,"right":["d"],"yours":["d"],"wrong":[],)" + RIGHT}},
+    {"sister_twice_named",
+     4,
+     "3\nd d\n",
+     {SISTER_Z, SISTER_VERDICT_Z + R"("correct":false,"right":["d"],"yours":["d"],"wrong":[],)"
+                                   R"("feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
+    {"sister_of_the_root_is_no_node",
+     43,
+     "3\ny\n7\n",
+     {R"({"kind":"question","topic":"sister","number":1,"node":"f","prompt":"Node f is a sister of which node(s)?"})",
+      R"({"kind":"verdict","topic":"sister","number":1,"node":"f","correct":false,"right":[],"yours":["y"],)"
+      R"("wrong":["y"],"feedback":"Sorry, the node f is a sister of:"})"}},
+    // Bytes JSON must escape, and one that is not UTF-8, which the host's
+    // decoder replaces.
+    {"sister_odd_bytes",
+     4,
+     "3\nd\0\xff\"\\\t\n7\n"s,
+     {SISTER_Z,
+      SISTER_VERDICT_Z +
+          "\"correct\":false,\"right\":[\"d\"],\"yours\":[\"d\",\"\\u0000\",\"\xff\",\"\\\"\",\"\\\\\",\"\\u0009\"],"
+          "\"wrong\":[\"\\u0000\",\"\xff\",\"\\\"\",\"\\\\\",\"\\u0009\"],"
+          "\"feedback\":\"Sorry, the node z is a sister of:\\u000a  d\"}"}},
+    // Only the first 32 characters named are told.
+    {"sister_forty_characters",
+     4,
+     "3\nabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN\n7\n",
+     {SISTER_Z,
+      SISTER_VERDICT_Z +
+          R"("correct":false,"right":["d"],"yours":["a","b","c","d","e","f","g","h","i","j","k","l","m",)"
+          R"("n","o","p","q","r","s","t","u","v","w","x","y","z","A","B","C","D","E","F"],)"
+          R"("wrong":["a","b","c","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s","t","u","v",)"
+          R"("w","x","y","z","A","B","C","D","E","F"],"feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
+    {"government_head_right_then_a_phrase_for_a_head",
+     2,
+     "6\ny yp\nvp\n7\n",
+     {GOVERNS_P,
+      R"({"kind":"verdict","topic":"government","number":1,"node":"p","correct":true,"right":["yp","y"],)"
+      R"("yours":["y","yp"],"wrong":[],)" +
+          RIGHT,
+      GOVERNED_P,
+      R"({"kind":"verdict","topic":"government","number":2,"node":"p","correct":false,"right":["v"],)"
+      R"("yours":["vp"],"wrong":["vp"],"feedback":"Sorry, the node p is governed by:  v"})"}},
+    {"government_head_missing_then_right",
+     2,
+     "6\ny\nv\n7\n",
+     {GOVERNS_P,
+      R"({"kind":"verdict","topic":"government","number":1,"node":"p","correct":false,"right":["yp","y"],)"
+      R"("yours":["y"],"wrong":[],"feedback":"Sorry, the node p governs:\u000a  yp  y"})",
+      GOVERNED_P,
+      R"({"kind":"verdict","topic":"government","number":2,"node":"p","correct":true,"right":["v"],"yours":["v"],)"
+      R"("wrong":[],)" +
+          RIGHT}},
+    {"government_phrase_with_no_node_right",
+     1,
+     "6\nzp\nq\n7\n",
+     {GOVERNS_ZP,
+      R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":false,"right":[],"yours":["zp"],)"
+      R"("wrong":["zp"],"feedback":"Sorry, the node zp governs:"})",
+      GOVERNED_ZP,
+      R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":false,"right":[],"yours":["q"],)"
+      R"("wrong":["q"],"feedback":"Sorry, the node zp is governed by:"})"}},
+    {"government_phrase_nothing_right",
+     1,
+     "6\n \n\n7\n",
+     {GOVERNS_ZP,
+      R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":true,"right":[],"yours":[],)"
+      R"("wrong":[],)" +
+          RIGHT,
+      GOVERNED_ZP,
+      R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":true,"right":[],"yours":[],)"
+      R"("wrong":[],)" +
+          RIGHT}},
+    // A 100 MB token is told by its first 16 bytes; of 41 tokens, the
+    // first 32.
+    {"government_long_tokens",
+     1,
+     "6\n",
+     {GOVERNS_ZP,
+      R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":false,"right":[],)"
+      R"("yours":["qqqqqqqqqqqqqqqq"],"wrong":["qqqqqqqqqqqqqqqq"],"feedback":"Sorry, the node zp governs:"})",
+      GOVERNED_ZP,
+      R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":false,"right":[],)"
+      R"("yours":["abcdefghijklmnop","a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s",)"
+      R"("t","u","v","w","x","y","z","A","B","C","D","E"],)"
+      R"("wrong":["abcdefghijklmnop","a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s",)"
+      R"("t","u","v","w","x","y","z","A","B","C","D","E"],"feedback":"Sorry, the node zp is governed by:"})"},
+     100'000'000,
+     "\nabcdefghijklmnopqrst a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F G H I J K L M N\n7\n"},
+};
+
+class NotesTest : public testing::TestWithParam<NoteCase> {};
+
+// What a listening host hears of each question and verdict, and where: a
+// question's note just before its prompt, a verdict's after the answer and
+// just before its feedback, each as written; listening changes no byte.
+TEST_P(NotesTest, EachQuestionAndVerdictWhereItStands) {
+  const NoteCase& c = GetParam();
+  const std::string input = c.input + std::string(c.long_line, 'q') + c.more;
+  const NotedDialogue noted = run_noted_dialogue(input, c.seed);
+  EXPECT_EQ(noted.output, run_dialogue(input, c.seed).output);
+
+  std::vector<std::string> told;
+  for (const HeardNote& note : noted.notes) {
+    SCOPED_TRACE(note.json);
+    const std::string_view before = std::string_view(noted.output).substr(0, note.at);
+    std::string_view after = std::string_view(noted.output).substr(note.at);
+    const std::string_view kind = kind_of(note.json);
+    if (kind == "menu") {
+      EXPECT_TRUE(before.ends_with(MENU));
+    }
+    if (kind == "question") {
+      told.push_back(note.json);
+      after.remove_prefix(after.find_first_not_of("\n "));
+      EXPECT_TRUE(after.starts_with(string_field(note.json, "prompt") + "\n"));
+    }
+    if (kind == "verdict") {
+      told.push_back(note.json);
+      EXPECT_TRUE(before.ends_with(" which node(s)?\n"));
+      after.remove_prefix(after.find_first_not_of("\n\t"));
+      EXPECT_TRUE(after.starts_with(string_field(note.json, "feedback")));
+    }
+  }
+  EXPECT_EQ(told, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotesTest, testing::ValuesIn(NOTE_CASES), transcripts::CaseName());
+
+}  // namespace
+}  // namespace treviko
