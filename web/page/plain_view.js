@@ -201,7 +201,7 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     // starts again, not to a field that would open a phone's keyboard.
     const tapping = document.activeElement instanceof HTMLButtonElement && form.contains(document.activeElement);
     aids.ended();
-    if (tapping) endLine?.querySelector('button:not([hidden])')?.focus();
+    if (tapping) /** @type {HTMLElement | null} */ (endLine?.querySelector('button:not([hidden])'))?.focus();
     endInput.hidden = true;
     inView();
   }

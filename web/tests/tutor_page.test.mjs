@@ -112,7 +112,7 @@ function hangingFaults() {
   let textLeft = null;
   let line = '';
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    const text = node.data;
+    const text = /** @type {Text} */ (node).data;
     if (node.parentElement?.closest('.drawing')) {
       lineStart = true;
       continue;
@@ -384,7 +384,7 @@ for (const view of ['plain', 'terminal']) {
         'the dark scheme',
       );
       await page.addScriptTag({ path: AXE });
-      const result = await page.evaluate(() => window.axe.run(document));
+      const result = await page.evaluate(() => /** @type {any} */ (window).axe.run(document));
       const violations = result.violations.map(
         (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
       );
