@@ -37,6 +37,8 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
   let ended = false;
   // The view was asked to take the focus while it had nothing to show.
   let focusWanted = false;
+  // The view has been in sight.
+  let seen = false;
 
   // The latest question is the end of the log, just above the form, and
   // the form holds the last answer's result: the form's foot at the foot of
@@ -89,6 +91,7 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
         transcript.flush();
         if (shown && element.hidden && log.textContent !== '') {
           element.hidden = false;
+          seen = true;
           // The focus the view was given while out of sight, unless the
           // student has put it elsewhere meanwhile.
           if (focusWanted && (document.activeElement === document.body || !document.activeElement)) field.focus();
@@ -171,9 +174,11 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     keys.clear();
     cooked = createLineDiscipline({ cols: 80 });
     shown = true;
-    // The view comes into sight with its first text, the field and the log
-    // at once: nothing on the screen moves as the tutor starts.
-    element.hidden = entries.every((entry) => entry.text === '');
+    // The page's first view comes into sight with its first text, the field
+    // and the log at once: nothing on the screen moves as the tutor starts.
+    // Once it has been in sight, a new session does not take it away.
+    element.hidden = !seen && entries.every((entry) => entry.text === '');
+    if (!element.hidden) seen = true;
     transcript.clear();
     aids.clear();
     ended = false;
