@@ -120,8 +120,10 @@ for (const view of Object.keys(VIEWS)) {
       assert.equal((await focused(page)).id, field, 'the focus starts in the answer field');
       // Round the page's controls and back; the terminal keeps Tab for
       // itself while the session runs.
-      const order = view === 'plain' ? ['plain-choice', 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
-      await page.keyboard.press('Shift+Tab');
+      const topics = ['1', '2', '3', '4', '5', '6', '7'].map((number) => `topic-${number}`);
+      const order =
+        view === 'plain' ? ['plain-choice', ...topics, 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
+      for (let step = 0; step < order.indexOf(field); step += 1) await page.keyboard.press('Shift+Tab');
       const reached = [await focused(page)];
       for (let step = 1; step < order.length; step += 1) {
         await page.keyboard.press('Tab');
@@ -134,7 +136,7 @@ for (const view of Object.keys(VIEWS)) {
       );
       for (const place of reached)
         if (place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
-      for (let back = order.length - 1; back > 1; back -= 1) await page.keyboard.press('Shift+Tab');
+      for (let back = order.length - 1; back > order.indexOf(field); back -= 1) await page.keyboard.press('Shift+Tab');
       assert.equal((await focused(page)).id, field, 'back in the answer field');
 
       await typeLines(page, view, ['3', right[2]]);
