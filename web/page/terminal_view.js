@@ -238,6 +238,8 @@ function createTerminalView({ element, container, log, template, host }) {
       const { note } = entry;
       if (note.kind === 'drawing') comingDrawing = note;
       else if (note.kind === 'question' || note.kind === 'verdict') draw(() => markNote(note));
+      // The log beside the terminal says the same for assistive technology.
+      transcript.entry(entry);
       return lastDrawn;
     }
     const around = line.output(entry.bytes);

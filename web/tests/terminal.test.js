@@ -192,6 +192,12 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
       if (SCREENSHOTS) {
         await page.screenshot({ path: `${SCREENSHOTS}/terminal-${name.replace(/\W+/g, '-')}.png` });
       }
+      // Another window's height: the rows are fitted to it again.
+      const other = DESKS[(DESKS.indexOf(viewport) + 1) % DESKS.length];
+      await page.setViewportSize(other);
+      await page.waitForTimeout(200);
+      const resized = await atPrompt(`the menu in a window of ${other.width}x${other.height}`);
+      assert.notEqual(resized.rows, second.rows, 'the rows fitted to the new height');
       assert.deepEqual(errors, [], 'errors in the page');
     } finally {
       await context.close();
