@@ -167,7 +167,7 @@ function createTerminalView({ element, container, log, template, host }) {
     writeBytes();
     gathered = [];
     const done = () => {
-      keepCursorInView();
+      cursorInViewSoon();
       resolve();
     };
     if (writes.length === 0) done();
@@ -256,7 +256,14 @@ function createTerminalView({ element, container, log, template, host }) {
   }
 
   // The cursor's row, where the student answers, kept inside the window:
-  // the page is scrolled just enough to show it.
+  // the page is scrolled just enough to show it. Looked at in the frame
+  // that draws what was written, when the page is laid out anyway.
+  let cursorCheck = 0;
+  function cursorInViewSoon() {
+    cancelAnimationFrame(cursorCheck);
+    cursorCheck = requestAnimationFrame(keepCursorInView);
+  }
+
   function keepCursorInView() {
     if (!term || !shown) return;
     const screen = container.querySelector('.xterm-screen');
