@@ -2,11 +2,13 @@
 # the two files every Debian package carries in its doc folder, each made
 # from the one file in the source tree that people edit:
 #   copyright     the machine-readable copyright format, from LICENSE;
-#   changelog.gz  Debian's changelog format, from the released sections of
-#                 CHANGELOG.md, compressed reproducibly (no name or time
-#                 stamp in the gzip header).
-# Anything in CHANGELOG.md this script does not understand stops the
-# package, rather than quietly going missing from the changelog.
+#   changelog.gz  Debian's changelog format: an entry for each released
+#                 section of CHANGELOG.md, holding the section's text as it
+#                 is written, compressed reproducibly (no name or time stamp
+#                 in the gzip header).
+# Only the sections' headings are read; a heading that is neither a
+# release nor "Unreleased" stops the package, as does a newest release
+# that is not the package's version.
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -23,78 +25,30 @@ if(maintainer STREQUAL "")
   set(maintainer "${CPACK_PACKAGE_CONTACT}")
 endif()
 
-# Appends to out_var the words of text, filled to lines shorter than 80
-# columns, the first line starting with first and the others with rest.
-# Works on the string alone: a CMake list would split at semicolons.
-function(append_filled out_var text first rest)
-  set(out "${${out_var}}")
-  set(line "${first}")
-  set(line_has_words FALSE)
-  string(STRIP "${text}" text)
-  while(NOT text STREQUAL "")
-    string(REGEX MATCH "^([^ ]+) *(.*)$" _ "${text}")
-    set(word "${CMAKE_MATCH_1}")
-    set(text "${CMAKE_MATCH_2}")
-    string(LENGTH "${line} ${word}" width)
-    if(line_has_words AND width GREATER 79)
-      string(APPEND out "${line}\n")
-      set(line "${rest}${word}")
-    elseif(line_has_words)
-      string(APPEND line " ${word}")
-    else()
-      string(APPEND line "${word}")
-    endif()
-    set(line_has_words TRUE)
-  endwhile()
-  string(APPEND out "${line}\n")
-  set(${out_var} "${out}" PARENT_SCOPE)
-endfunction()
-
-# The date of a release as Debian writes it, at midnight UTC: CHANGELOG.md
-# records only the day.
-function(debian_date out_var year month day)
-  math(EXPR m "${month}")
-  math(EXPR d "${day}")
-  # Sakamoto's day of the week, 0 for Sunday.
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR index "${m} - 1")
-  list(GET offsets ${index} offset)
-  set(y ${year})
-  if(m LESS 3)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${d}) % 7")
-  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET weekdays ${weekday} weekday_name)
-  list(GET months ${index} month_name)
-  set(${out_var} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
-endfunction()
-
 # --- changelog ---------------------------------------------------------
 
 file(READ "${CPACK_TREVIKO_CHANGELOG}" notes)
+# Debian wants each entry later than the one before it, and CHANGELOG.md
+# records only the day: a release is dated at midnight UTC, and one second
+# later for each earlier release of the same day.
+file(STRINGS "${CPACK_TREVIKO_CHANGELOG}" days REGEX "^## \\[[0-9][^]]*\\] - ")
+list(TRANSFORM days REPLACE "^.* - " "")
 set(changelog "")
-set(in_release FALSE)      # inside a released section, whose items count
-set(release_count 0)
-set(trailer "")            # the closing line of the entry being written
-set(heading "")            # the ### heading not yet written
-set(under_heading FALSE)   # a heading of this release has been written
-set(item "")               # the item being gathered, continuation lines joined
-set(line_number 0)
+set(body "")
+set(version "")
+set(releases 0)
 
-macro(flush_item)
-  if(NOT item STREQUAL "")
-    string(REPLACE "`" "" item "${item}")
-    append_filled(changelog "${item}" "    - " "      ")
-    set(item "")
-  endif()
-endmacro()
-
+# Ends the entry of the release being read, if any: its section's lines,
+# indented under one change line, then the maintainer and the date.
 macro(finish_release)
-  flush_item()
-  if(in_release)
-    string(APPEND changelog "\n${trailer}\n")
+  if(NOT version STREQUAL "")
+    string(STRIP "${body}" body)
+    string(REPLACE "\n" "\n    " body "${body}")
+    string(REGEX REPLACE "\n    (\n|$)" "\n\\1" body "${body}")
+    string(REGEX REPLACE "\n    (\n|$)" "\n\\1" body "${body}")
+    string(APPEND changelog "${CPACK_PACKAGE_NAME} (${version}) unstable; urgency=medium\n\n"
+      "  * Release ${version}, as CHANGELOG.md tells it:\n    ${body}\n\n -- ${maintainer}  ${date}\n\n")
+    set(version "")
   endif()
 endmacro()
 
@@ -104,61 +58,36 @@ while(NOT notes STREQUAL "")
   string(SUBSTRING "${notes}" 0 ${end} line)
   math(EXPR end "${end} + 1")
   string(SUBSTRING "${notes}" ${end} -1 notes)
-  math(EXPR line_number "${line_number} + 1")
-  set(where "${CPACK_TREVIKO_CHANGELOG}:${line_number}")
-
   if(line MATCHES "^## ")
     finish_release()
-    if(line MATCHES "^## \\[Unreleased\\]$")
-      set(in_release FALSE)
-    elseif(line MATCHES "^## \\[([0-9][^]]*)\\] - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    if(line MATCHES "^## \\[([0-9][^]]*)\\] - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
       set(version "${CMAKE_MATCH_1}")
-      debian_date(date "${CMAKE_MATCH_2}" "${CMAKE_MATCH_3}" "${CMAKE_MATCH_4}")
-      if(release_count EQUAL 0 AND NOT version STREQUAL CPACK_PACKAGE_VERSION)
-        message(FATAL_ERROR "${where}: the newest release is ${version}, but the package is version ${CPACK_PACKAGE_VERSION}; add a section for it")
+      if(releases EQUAL 0 AND NOT version STREQUAL CPACK_PACKAGE_VERSION)
+        message(FATAL_ERROR "${CPACK_TREVIKO_CHANGELOG}: the newest release is ${version}, but the package is version ${CPACK_PACKAGE_VERSION}")
       endif()
-      if(release_count GREATER 0)
-        string(APPEND changelog "\n")
-      endif()
-      math(EXPR release_count "${release_count} + 1")
-      string(APPEND changelog "${CPACK_PACKAGE_NAME} (${version}) unstable; urgency=medium\n\n")
-      set(trailer " -- ${maintainer}  ${date}")
-      set(heading "")
-      set(under_heading FALSE)
-      set(in_release TRUE)
-    else()
-      message(FATAL_ERROR "${where}: a section heading must read '## [Unreleased]' or '## [version] - YYYY-MM-DD', not '${line}'")
+      math(EXPR releases "${releases} + 1")
+      set(day "${CMAKE_MATCH_2}")
+      list(POP_FRONT days)
+      set(same_day ${days})
+      list(FILTER same_day INCLUDE REGEX "^${day}$")
+      list(LENGTH same_day seconds)
+      execute_process(COMMAND date -u -R -d "${day} 00:00:${seconds} UTC" OUTPUT_VARIABLE date
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      set(body "")
+    elseif(NOT line STREQUAL "## [Unreleased]")
+      message(FATAL_ERROR "${CPACK_TREVIKO_CHANGELOG}: a section heading must read '## [Unreleased]' or '## [version] - YYYY-MM-DD', not '${line}'")
     endif()
-  elseif(NOT in_release)
-    # The title, the introduction and the unreleased changes.
-  elseif(line MATCHES "^### (.+)$")
-    flush_item()
-    set(heading "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^- (.+)$")
-    flush_item()
-    if(NOT heading STREQUAL "")
-      string(APPEND changelog "  * ${heading}:\n")
-      set(heading "")
-      set(under_heading TRUE)
-    elseif(NOT under_heading)
-      message(FATAL_ERROR "${where}: an item before any ### heading")
-    endif()
-    set(item "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^  +([^ ].*)$" AND NOT item STREQUAL "")
-    string(APPEND item " ${CMAKE_MATCH_1}")
-  elseif(line STREQUAL "")
-    flush_item()
-  else()
-    message(FATAL_ERROR "${where}: not an item, its continuation or a heading: '${line}'")
+  elseif(NOT version STREQUAL "")
+    string(APPEND body "${line}\n")
   endif()
 endwhile()
 finish_release()
-
-if(release_count EQUAL 0)
+if(releases EQUAL 0)
   message(FATAL_ERROR "${CPACK_TREVIKO_CHANGELOG} has no released section")
 endif()
+string(STRIP "${changelog}" changelog)
 
-file(WRITE "${doc_dir}/changelog" "${changelog}")
+file(WRITE "${doc_dir}/changelog" "${changelog}\n")
 file(REMOVE "${doc_dir}/changelog.gz")
 execute_process(COMMAND gzip -9 -n "${doc_dir}/changelog" COMMAND_ERROR_IS_FATAL ANY)
 

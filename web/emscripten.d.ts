@@ -15,7 +15,7 @@ interface TrevikoModule {
   trevikoFailed: (error: unknown) => void;
   trevikoReadInput: (into: number, capacity: number) => Promise<number>;
   trevikoWriteOutput: (bytes: number, size: number) => boolean;
-  trevikoNoteDrawing: (notation: number, size: number, drawingSize: number) => void;
+  trevikoNote: (note: number, size: number) => void;
 }
 
 /** A module instance, as createTreviko's promise resolves to it (EXPORTED_RUNTIME_METHODS=ccall). */

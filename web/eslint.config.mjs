@@ -21,9 +21,10 @@ export default [
   },
   // The page's modules, bundled for the browser.
   { files: ['page/**/*.js'], languageOptions: { sourceType: 'module', globals: globals.browser } },
-  // The build's tools, the tests and the benchmarks, under Node.js; the
-  // tests' and benchmarks' functions that run in the page see its globals.
-  { files: ['tools/**/*.js', 'tests/**/*.js', 'bench/**/*.js'], languageOptions: { sourceType: 'commonjs' } },
+  // The build's tools, the tests and the benchmarks, under Node.js, as ES
+  // modules but for the inliner; the tests' and benchmarks' functions that
+  // run in the page see its globals.
+  { files: ['tools/inline_page.js'], languageOptions: { sourceType: 'commonjs' } },
   {
     files: ['tools/**', 'tests/**', 'bench/**', '*.mjs'],
     languageOptions: { globals: { ...globals.node } },

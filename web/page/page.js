@@ -8,6 +8,7 @@ import { tutor } from './globals.js';
 import { createPlainView } from './plain_view.js';
 import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
+import { createTally } from './tally.js';
 
 const status = document.getElementById('status');
 const restart = document.getElementById('restart');
@@ -21,6 +22,7 @@ function say(text, problem) {
 
 function cannotRun(text) {
   say(text, true);
+  document.body.classList.add('cannot-run');
   for (const view of views) view.hidden = true;
   plainChoice.disabled = true;
 }
@@ -29,16 +31,40 @@ function cannotRun(text) {
 function runPage() {
   let active = null;
 
-  const sessions = createSessions((io) => tutor()(io), {
-    onEnded(error) {
-      if (error) {
-        say(`The tutor could not start in this browser (${error.message || error}).`, true);
-        return;
-      }
-      say('This session has ended. Press Enter, or the button, to start a new one.');
-      restart.hidden = false;
+  // Each element as the view that takes it expects it.
+  const byId = (/** @type {string} */ id) => /** @type {any} */ (document.getElementById(id));
+  // The tally hears the verdicts of the session on show, whichever view
+  // shows it, and sits beside that view's answer place.
+  const tally = createTally(byId('tally'));
+  let runs = 0;
+  const sessions = createSessions(
+    (io) => {
+      const run = ++runs;
+      tally.clear();
+      const note = io.note;
+      return tutor()({
+        ...io,
+        note: (value) => {
+          if (run === runs) tally.note(value);
+          note?.(value);
+        },
+      });
     },
-  });
+    {
+      onEnded(error) {
+        if (error) {
+          say(`The tutor could not start in this browser (${error.message || error}).`, true);
+          return;
+        }
+        say('This session has ended. Press Enter, or the button, to start a new one.');
+        restart.hidden = false;
+        tally.end();
+        // What says so, the tally and the button to start again, in sight.
+        if (active.sessionEnded) active.sessionEnded();
+        else requestAnimationFrame(() => status.parentElement.scrollIntoView({ block: 'nearest' }));
+      },
+    },
+  );
 
   const host = {
     send: (chunk) => sessions.send(chunk),
@@ -48,14 +74,14 @@ function runPage() {
     restart: () => startSession(),
   };
 
-  // Each element as the view that takes it expects it.
-  const byId = (/** @type {string} */ id) => /** @type {any} */ (document.getElementById(id));
   const plain = createPlainView({
     element: byId('plain-view'),
     log: byId('plain-log'),
     form: byId('answer-form'),
     field: byId('answer'),
     endInput: byId('end-input'),
+    aids: { result: byId('result'), label: byId('answer-label'), hint: byId('answer-hint'), taps: byId('answer-taps') },
+    endLine: status.parentElement,
     host,
   });
   const terminal = createTerminalView({
@@ -78,6 +104,7 @@ function runPage() {
     const draft = active ? active.hide() : '';
     active = next;
     plainChoice.checked = next === plain;
+    byId(next === plain ? 'plain-tally-place' : 'terminal-tally-place').append(byId('tally'));
     notice = '';
     sessions.showIn(next, draft).catch((error) => {
       if (active !== terminal) return;
@@ -87,6 +114,7 @@ function runPage() {
       else sayRunning();
     });
     if (!sessions.ended) sayRunning();
+    else if (runs > 0) next.sessionEnded?.();
   }
 
   // The browser keeps what is typed into a text field for undo, up to a

@@ -6,6 +6,7 @@
 // same cooked mode as a terminal's keys, so the tutor gets the same bytes.
 import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
 import { createTranscriptLog } from './transcript_log.js';
+import { createAnswerAids } from './answer_aids.js';
 
 const LINE_END = /[\r\n]/;
 
@@ -16,10 +17,14 @@ const LINE_END = /[\r\n]/;
  * @param {HTMLFormElement} parts.form
  * @param {HTMLInputElement} parts.field
  * @param {HTMLButtonElement} parts.endInput
+ * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement }} parts.aids
+ *   the elements around the field (see answer_aids.js)
+ * @param {HTMLElement} [parts.endLine] what must come into view with the form once the session has
+ *   ended: the line that says so, and the button to start again
  * @param {import('./session.js').SessionHost} parts.host
- * @returns {import('./session.js').View}
+ * @returns {import('./session.js').View & { sessionEnded(): void }}
  */
-function createPlainView({ element, log, form, field, endInput, host }) {
+function createPlainView({ element, log, form, field, endInput, aids: aidParts, endLine, host }) {
   // A long session's last few hundred exercises: far more than a
   // terminal's scrollback, and little enough that a flood of output
   // costs the page little to lay out.
@@ -29,14 +34,40 @@ function createPlainView({ element, log, form, field, endInput, host }) {
   let cooked = createLineDiscipline({ cols: 80 });
   let shown = false;
 
-  // The latest question is the end of the log, just above the form:
-  // brought into view once a frame, before the page is painted.
+  let ended = false;
+  // The view was asked to take the focus while it had nothing to show.
+  let focusWanted = false;
+  // The view has been in sight.
+  let seen = false;
+
+  // The latest question is the end of the log, just above the form, and
+  // the form holds the last answer's result: the form's foot at the foot of
+  // the window (what room is left above it shows the log's end, the tree
+  // asked about with it where there is room), but never its head above the
+  // window's top. Once a frame, before the page is painted.
   let frame = null;
   function inView() {
     if (frame !== null) return;
     frame = requestAnimationFrame(() => {
       frame = null;
-      if (shown) form.scrollIntoView({ block: 'nearest' });
+      if (!shown) return;
+      const height = window.visualViewport?.height ?? window.innerHeight;
+      // The copy of a marked tree in the result goes where it would take
+      // the room of the log's last lines.
+      const copy = form.querySelector('.tree-copy');
+      if (copy && form.getBoundingClientRect().height > height - 48) copy.remove();
+      const box = form.getBoundingClientRect();
+      const margin = 8;
+      let by;
+      if (ended && endLine) {
+        // The line that says so and the button to start again at the
+        // window's foot, the tally just above them.
+        by = endLine.getBoundingClientRect().bottom + margin - height;
+      } else {
+        by = box.bottom + margin - height;
+        if (box.top - by < margin) by = box.top - margin;
+      }
+      if (Math.abs(by) >= 1) window.scrollBy(0, by);
     });
   }
 
@@ -58,6 +89,15 @@ function createPlainView({ element, log, form, field, endInput, host }) {
       const done = () => {
         pending = null;
         transcript.flush();
+        if (shown && element.hidden && log.textContent !== '') {
+          element.hidden = false;
+          seen = true;
+          // The focus the view was given while out of sight, unless the
+          // student has put it elsewhere meanwhile.
+          if (focusWanted && (document.activeElement === document.body || !document.activeElement)) field.focus();
+          focusWanted = false;
+        }
+        aids.showTree(transcript.marked());
         inView();
         resolve();
       };
@@ -89,12 +129,20 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     keys.push(data);
   }
 
+  const aids = createAnswerAids({ ...aidParts, field, sendLine: (line) => sendKeys(`${line}\r`) });
+
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const line = field.value;
     field.value = '';
+    const typed = aids.sent();
     if (host.ended) host.restart();
     else sendKeys(`${line}\r`);
+    aids.sync();
+    // After Send as after Enter the next answer goes into the field, if
+    // it was typed there; a line made by taps leaves the focus on Send, so
+    // that a phone does not open its keyboard for a student who taps.
+    if (typed) field.focus();
   });
 
   // End input is Ctrl-D on an empty line: a line begun goes first, whole.
@@ -102,6 +150,7 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     const line = field.value;
     field.value = '';
     sendKeys(line === '' ? '\x04' : `${line}\x04\x04`);
+    aids.sync();
     field.focus();
   });
 
@@ -118,22 +167,48 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     field.value = before.slice(cut) + value.slice(field.selectionEnd);
     field.setSelectionRange(before.length - cut, before.length - cut);
     sendKeys(before.slice(0, cut));
+    aids.sync();
   });
 
   function show(entries, draft) {
     keys.clear();
     cooked = createLineDiscipline({ cols: 80 });
     shown = true;
-    element.hidden = false;
+    // The page's first view comes into sight with its first text, the field
+    // and the log at once: nothing on the screen moves as the tutor starts.
+    // Once it has been in sight, a new session does not take it away.
+    element.hidden = !seen && entries.every((entry) => entry.text === '');
+    if (!element.hidden) seen = true;
     transcript.clear();
-    for (const entry of entries) transcript.entry(entry);
+    aids.clear();
+    ended = false;
+    endInput.hidden = false;
+    for (const entry of entries) {
+      transcript.entry(entry);
+      if (entry.kind === 'note') aids.note(entry.note);
+    }
     field.value = draft;
+    aids.sync();
     return drawn();
   }
 
   function output(entry) {
     transcript.entry(entry);
+    if (entry.kind === 'note') aids.note(entry.note);
     return drawn();
+  }
+
+  // The session has ended: what says so comes into view, and the field
+  // takes no more lines.
+  function sessionEnded() {
+    ended = true;
+    // A student who tapped the way here goes on by tap: to the button that
+    // starts again, not to a field that would open a phone's keyboard.
+    const tapping = document.activeElement instanceof HTMLButtonElement && form.contains(document.activeElement);
+    aids.ended();
+    if (tapping) /** @type {HTMLElement | null} */ (endLine?.querySelector('button:not([hidden])'))?.focus();
+    endInput.hidden = true;
+    inView();
   }
 
   // Takes the view off the page; returns the line begun in it, once
@@ -142,12 +217,25 @@ function createPlainView({ element, log, form, field, endInput, host }) {
     keys.drain();
     shown = false;
     element.hidden = true;
+    focusWanted = false;
     const draft = field.value;
     field.value = '';
+    aids.sync();
     return draft;
   }
 
-  return { show, output, hide, focus: () => field.focus(), input: () => field, statusHint: 'End input ends it' };
+  return {
+    show,
+    output,
+    hide,
+    sessionEnded,
+    focus() {
+      if (element.hidden) focusWanted = true;
+      else field.focus();
+    },
+    input: () => field,
+    statusHint: 'End session ends it',
+  };
 }
 
 export { createPlainView };

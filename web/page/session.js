@@ -30,6 +30,7 @@
  * @typedef {import('../run_treviko.js').TrevikoIo} TrevikoIo
  * @typedef {{ kind: 'text', bytes: Uint8Array, text: string }
  *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
+ *   | { kind: 'note', note: import('../run_treviko.js').TrevikoNote, text: '' }
  *   | { kind: 'typed', text: string }} TranscriptEntry
  * @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input
  *

@@ -5,6 +5,13 @@
 // that assistive technology reads as the tree in bracket notation, the
 // drawing's lines themselves hidden from it. The element's text is exactly
 // the transcript's text, so its lines are the lines a terminal shows.
+//
+// A line that begins with tabs is an element of its own, whose text, where
+// it wraps, goes on under its first character rather than at the left edge.
+// Each node's name in a drawing is an element of its own too, where the
+// library's note says it stands, so that an answer's verdict can be marked
+// on the tree it was asked on.
+import { drawNodes, markTree, marksInWords } from './tree_marks.js';
 
 // The text goes into blocks of about this many characters, each ending at
 // a line end, so that new text lays out only the last block, not the whole
@@ -19,6 +26,17 @@ const BLOCK = 1024;
  */
 function createTranscriptLog(element, kept) {
   let characters = 0;
+  // The line led by tabs that text goes into until its line end, if any;
+  // whether what has been drawn ends a line.
+  let openLine = null;
+  let atLineStart = true;
+  // The nodes the next drawing holds, from its note; each node's place in
+  // the latest drawing and in the one the latest question is about.
+  let nodesNoted = null;
+  let latestTree = null;
+  let askedTree = null;
+  // The drawing the latest verdict was marked on.
+  let markedTree = null;
   let block = null; // the block text goes into, until it is full at a line end
   let blockSize = 0;
   const blockSizes = []; // of the blocks before it, oldest first
@@ -41,7 +59,9 @@ function createTranscriptLog(element, kept) {
     }
   }
 
-  function text(value) {
+  // Plain lines as text, in pieces ending at a line end once the block is
+  // full.
+  function plainText(value) {
     for (let start = 0; start < value.length;) {
       // Up to the first line end once the block is full, or to the end.
       const lineEnd = value.indexOf('\n', Math.max(start, start + BLOCK - blockSize - 1));
@@ -51,11 +71,68 @@ function createTranscriptLog(element, kept) {
     }
   }
 
+  // Text that goes on the open line led by tabs, up to its line end.
+  function intoOpenLine(value) {
+    openLine.appendChild(document.createTextNode(value));
+    blockSize += value.length;
+    characters += value.length;
+  }
+
+  function text(value) {
+    let start = 0;
+    while (start < value.length) {
+      if (openLine) {
+        const lineEnd = value.indexOf('\n', start);
+        const end = lineEnd < 0 ? value.length : lineEnd;
+        if (end > start) intoOpenLine(value.slice(start, end));
+        if (lineEnd < 0) return;
+        openLine = null;
+        start = lineEnd;
+      }
+      // The plain lines up to the next line that begins with a tab.
+      let tabbed;
+      if (atLineStart && value[start] === '\t') {
+        tabbed = start;
+      } else {
+        const found = value.indexOf('\n\t', start);
+        tabbed = found < 0 ? value.length : found + 1;
+      }
+      if (tabbed > start) {
+        plainText(value.slice(start, tabbed));
+        atLineStart = value[tabbed - 1] === '\n';
+        start = tabbed;
+      }
+      if (start >= value.length) return;
+      let tabs = 0;
+      while (value[start + tabs] === '\t') tabs += 1;
+      openLine = document.createElement('span');
+      openLine.className = 'hang';
+      openLine.style.setProperty('--tabs', String(tabs));
+      append(openLine, 0, false);
+      atLineStart = false;
+    }
+  }
+
+  // What was typed goes on the line it was typed on; its line end ends it.
   function typed(value) {
+    const lineEnd = value.indexOf('\n');
+    const onLine = openLine && lineEnd !== 0 ? value.slice(0, lineEnd < 0 ? value.length : lineEnd) : '';
     const span = document.createElement('span');
     span.className = 'typed';
+    if (onLine) {
+      span.textContent = onLine;
+      openLine.appendChild(span);
+      blockSize += onLine.length;
+      characters += onLine.length;
+      if (onLine.length === value.length) return;
+      openLine = null;
+      typed(value.slice(onLine.length));
+      return;
+    }
+    openLine = null;
     span.textContent = value;
     append(span, value.length, value.endsWith('\n'));
+    atLineStart = value.endsWith('\n');
   }
 
   // The drawing's lines stay whole however narrow the page (they are at
@@ -63,19 +140,39 @@ function createTranscriptLog(element, kept) {
   // tree named by its bracket notation, and the lines themselves are
   // hidden.
   function drawing(value, notation) {
+    openLine = null;
     const span = document.createElement('span');
     span.className = 'drawing';
     span.setAttribute('role', 'img');
     span.setAttribute('aria-label', `Tree: ${notation}`);
     const lines = document.createElement('span');
     lines.setAttribute('aria-hidden', 'true');
-    lines.textContent = value;
+    latestTree = { image: span, places: drawNodes(lines, value, nodesNoted ?? []) };
+    nodesNoted = null;
     span.appendChild(lines);
     append(span, value.length, value.endsWith('\n'));
+    atLineStart = value.endsWith('\n');
+  }
+
+  // A note from the library, in its place among the output: a drawing's
+  // nodes, the question a drawing is asked on, the verdict to mark on it.
+  // Others are passed over.
+  function note(value) {
+    if (!value || typeof value !== 'object') return;
+    if (value.kind === 'drawing') {
+      nodesNoted = Array.isArray(value.nodes) ? value.nodes : null;
+    } else if (value.kind === 'question') {
+      askedTree = latestTree;
+    } else if (value.kind === 'verdict' && askedTree) {
+      markTree(askedTree.places, value);
+      askedTree.image.setAttribute('aria-description', marksInWords(value));
+      markedTree = askedTree.image;
+    }
   }
 
   function draw(item) {
-    if (item.kind === 'drawing') drawing(item.text, item.notation);
+    if (item.kind === 'note') note(item.note);
+    else if (item.kind === 'drawing') drawing(item.text, item.notation);
     else if (item.kind === 'typed') typed(item.text);
     else text(item.text);
   }
@@ -96,7 +193,7 @@ function createTranscriptLog(element, kept) {
   }
 
   function entry(item) {
-    if (item.text === '') return;
+    if (item.text === '' && item.kind !== 'note') return;
     waiting.push(item);
     waitingCharacters += item.text.length;
     while (waitingCharacters - waiting[0].text.length >= kept) waitingCharacters -= waiting.shift().text.length;
@@ -112,9 +209,22 @@ function createTranscriptLog(element, kept) {
     characters = 0;
     block = null;
     blockSizes.length = 0;
+    openLine = null;
+    atLineStart = true;
+    nodesNoted = null;
+    latestTree = null;
+    askedTree = null;
+    markedTree = null;
   }
 
-  return { entry, typed: (text) => entry({ kind: 'typed', text }), flush, clear };
+  return {
+    entry,
+    typed: (text) => entry({ kind: 'typed', text }),
+    flush,
+    clear,
+    // The drawing the latest verdict is marked on, once drawn, or null.
+    marked: () => markedTree,
+  };
 }
 
 export { createTranscriptLog };

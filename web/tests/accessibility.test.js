@@ -126,8 +126,10 @@ for (const view of VIEWS) {
       assert.equal(await focusedId(page), view.focus, 'the focus starts in the answer field');
       // Round the page's controls and back; the terminal keeps Tab for
       // itself while the session runs.
-      const order = view === plain ? ['plain-choice', 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
-      await key('Shift+Tab');
+      const topics = ['1', '2', '3', '4', '5', '6', '7'].map((number) => `topic-${number}`);
+      const order =
+        view === plain ? ['plain-choice', ...topics, 'answer', 'send', 'end-input'] : ['plain-choice', 'terminal'];
+      for (let step = 0; step < order.indexOf(view.focus); step += 1) await key('Shift+Tab');
       const reached = [await focused(page)];
       for (let step = 1; step < order.length; step += 1) {
         await key('Tab');
@@ -140,7 +142,7 @@ for (const view of VIEWS) {
       );
       for (const place of reached)
         if (place && place.id !== 'terminal') assert.notEqual(place.ring, 'none', `a focus ring on ${place.id}`);
-      for (let back = order.length - 1; back > 1; back -= 1) await key('Shift+Tab');
+      for (let back = order.length - 1; back > order.indexOf(view.focus); back -= 1) await key('Shift+Tab');
       assert.equal(await focusedId(page), view.focus, 'back in the answer field');
 
       await typeLines(page, view, ['3', right[2]]);

@@ -1,0 +1,59 @@
+# Run by the dist target (cmake/dist.cmake), with VERSION, BINARY_DIR,
+# SOURCE_DIR, SITE_DIR, SINGLE_FILE, DIST_DIR, NPM and GIT set: writes the
+# release files into DIST_DIR, which it empties first.
+
+file(REMOVE_RECURSE "${DIST_DIR}")
+file(MAKE_DIRECTORY "${DIST_DIR}")
+
+# The Debian package, as tools/check-package makes and checks it.
+execute_process(COMMAND cpack -G DEB -B "${BINARY_DIR}/cpack" --config "${BINARY_DIR}/CPackConfig.cmake"
+  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB packages "${BINARY_DIR}/cpack/treviko_${VERSION}_*.deb")
+file(COPY ${packages} DESTINATION "${DIST_DIR}")
+
+# The site, in a folder of its own inside the zip: the files its
+# package.json names, as in the npm package, so that nothing left in the
+# site folder by an earlier build goes along.
+file(READ "${SITE_DIR}/package.json" package)
+string(JSON count LENGTH "${package}" files)
+set(site_files package.json LICENSE)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON name GET "${package}" files ${index})
+  list(APPEND site_files "${name}")
+endforeach()
+set(stage "${BINARY_DIR}/stage")
+file(REMOVE_RECURSE "${stage}")
+foreach(name IN LISTS site_files)
+  file(COPY "${SITE_DIR}/${name}" DESTINATION "${stage}/treviko-${VERSION}-site")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${DIST_DIR}/treviko-${VERSION}-site.zip" --format=zip
+    "treviko-${VERSION}-site"
+  WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE "${stage}")
+
+file(COPY_FILE "${SINGLE_FILE}" "${DIST_DIR}/treviko-${VERSION}.html")
+
+# npm packs the site into the release folder, leaving nothing in the site;
+# the package has no dependencies, so nothing here needs the network.
+execute_process(COMMAND "${NPM}" pack "${SITE_DIR}" --pack-destination "${DIST_DIR}"
+    --offline --no-audit --no-fund --no-update-notifier
+  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+
+# The sources of the commit built, as git archive makes them; changes not
+# committed are not in it.
+execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" archive --format=tar.gz --prefix=treviko-${VERSION}/
+    -o "${DIST_DIR}/treviko-${VERSION}-source.tar.gz" HEAD
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${SOURCE_DIR} is not a git checkout with a commit: the source archive is made from one")
+endif()
+
+file(GLOB files RELATIVE "${DIST_DIR}" "${DIST_DIR}/*")
+list(SORT files)
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 "${DIST_DIR}/${file}" sum)
+  string(APPEND sums "${sum}  ${file}\n")
+endforeach()
+file(WRITE "${DIST_DIR}/SHA256SUMS" "${sums}")

@@ -1,0 +1,81 @@
+// @ts-check
+// The session's tally: of the answers judged so far, how many were right,
+// a topic each, in the order the topics came; summed up when the session
+// ends. It hears the verdicts the library notes and keeps them nowhere
+// but here: a new session starts from nothing.
+
+/** The topics as the page names them; a topic it does not know goes by its own name. */
+const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
+  dominance: 'Dominance',
+  sister: 'Sisterhood',
+  'c-command': 'C-command',
+  government: 'Government',
+});
+
+/**
+ * @typedef {{ right: number, asked: number }} Count
+ * @typedef {{ note(note: unknown): void, end(): void, clear(): void,
+ *   readonly counts: ReadonlyMap<string, Count> }} Tally
+ */
+
+/**
+ * @param {HTMLElement} element where the tally is shown; hidden while nothing is counted
+ * @returns {Tally}
+ */
+export function createTally(element) {
+  /** @type {Map<string, Count>} */
+  const counts = new Map();
+  let ended = false;
+
+  function render() {
+    element.hidden = counts.size === 0 && !ended;
+    let right = 0;
+    let asked = 0;
+    const topics = [...counts].map(([topic, count]) => {
+      right += count.right;
+      asked += count.asked;
+      const span = document.createElement('span');
+      span.className = 'topic';
+      span.textContent = `${TOPIC_NAMES[topic] ?? topic}: ${count.right} of ${count.asked} right`;
+      return span;
+    });
+    const line = document.createElement('p');
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = ended ? 'By topic: ' : 'So far: ';
+    line.append(caption, ...topics.flatMap((span, index) => (index === 0 ? [span] : [' ', span])));
+    if (!ended) {
+      element.replaceChildren(line);
+      return;
+    }
+    const sum = document.createElement('p');
+    sum.className = 'sum';
+    sum.textContent = asked === 0 ? 'This session: no answers.' : `This session: ${right} of ${asked} answers right.`;
+    element.replaceChildren(sum, ...(counts.size > 0 ? [line] : []));
+  }
+
+  return {
+    note(note) {
+      if (!note || typeof note !== 'object') return;
+      const { kind, topic, correct } = /** @type {{ kind?: unknown, topic?: unknown, correct?: unknown }} */ (note);
+      if (kind !== 'verdict' || typeof topic !== 'string') return;
+      const count = counts.get(topic) ?? { right: 0, asked: 0 };
+      count.asked += 1;
+      if (correct === true) count.right += 1;
+      counts.set(topic, count);
+      render();
+    },
+    end() {
+      ended = true;
+      render();
+    },
+    clear() {
+      counts.clear();
+      ended = false;
+      render();
+    },
+    get counts() {
+      return counts;
+    },
+  };
+}

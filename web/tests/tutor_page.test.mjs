@@ -1,0 +1,416 @@
+// @ts-check
+// The page as a tutor, in headless Chromium. On each screen a student uses,
+// in the view that opens there, after every answer of a session through the
+// four exercises (right and wrong answers both): the feedback, the next
+// prompt and the place to answer are in the window together without a
+// scroll, and the tree asked about too where the window is 600 px tall or
+// more. For each way to answer (typed, tapped, a tap joining a line half
+// typed): the page shows what the native program writes for the same bytes,
+// each wrong answer's tree marks the asked node, the right nodes and the
+// wrong picks as the native feedback names them, in words too, and the
+// tally counts the feedback's "Congratulations".
+//
+// Devices, taps, the field filled and forced colours are Chromium's: these
+// tests open their pages through its adapter and work them through its
+// page, `page.native`.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { sharedBrowserAndServer, expectShown, pageErrors } from './harness.js';
+import { answers, transcripts, plainLines, nativeOutput } from './native_session.js';
+import { terminal, plain } from './views.js';
+
+/** @typedef {import('./engines/common.js').DrivenPage} Page */
+
+// The plain view's log as lines, without its answer field's.
+const logLines = async (/** @type {Page} */ page) => (await plain.read(page)).slice(0, -1);
+
+/** @type {[string, number][]} */
+const EXERCISES = [
+  ['1', 2],
+  ['3', 1],
+  ['4', 2],
+  ['6', 2],
+];
+const { right, nodes } = answers(EXERCISES);
+// A wrong answer: the asked node itself, which no question's set holds.
+const wrong = (question) => nodes[question];
+
+// The session every screen goes through: each exercise, answered right and
+// wrong by turns, the government's wrong answer among them (its feedback
+// and the next question are the terminal's longest stretch), then quit.
+const SESSION = ['1', right[0], wrong(1), '3', wrong(2), '4', right[3], wrong(4), '6', wrong(5), right[6], '7'];
+const ANSWERED = new Set([1, 2, 4, 6, 7, 9, 10]);
+
+const SCREENS = [
+  { name: 'a laptop, 1280×800', context: { viewport: { width: 1280, height: 800 } }, view: 'terminal' },
+  { name: 'a laptop, 1366×768', context: { viewport: { width: 1366, height: 768 } }, view: 'terminal' },
+  { name: 'a desk, 1920×1080', context: { viewport: { width: 1920, height: 1080 } }, view: 'terminal' },
+  { name: 'iPhone 13', context: { device: 'iPhone 13' }, view: 'plain' },
+  { name: 'iPhone 13 sideways', context: { device: 'iPhone 13 landscape' }, view: 'plain' },
+  { name: 'Pixel 7', context: { device: 'Pixel 7' }, view: 'plain' },
+  { name: 'Pixel 7 sideways', context: { device: 'Pixel 7 landscape' }, view: 'plain' },
+  {
+    name: 'a phone with its keyboard open, 390×500',
+    context: { viewport: { width: 390, height: 500 } },
+    view: 'plain',
+  },
+  { name: 'a window 320×568', context: { viewport: { width: 320, height: 568 } }, view: 'plain' },
+  {
+    name: 'a 1280 window at 200% zoom',
+    context: { viewport: { width: 640, height: 400 }, zoom: 2 },
+    view: 'plain',
+  },
+];
+
+const shared = sharedBrowserAndServer(test);
+
+// Where the pictures of each screen go, if anywhere: after the first wrong
+// answer, its tree marked.
+const PICTURES = process.env.TREVIKO_SCREENSHOTS;
+const picture = (page, name) =>
+  PICTURES ? page.screenshot({ path: `${PICTURES}/tutor-${name.replace(/[^a-z0-9]+/gi, '-')}.png` }) : null;
+
+// What is in the window, measured from the boxes: for each of the things a
+// student must see, where it is and whether it is all inside.
+function inSight(view) {
+  const height = window.innerHeight;
+  const place = (element) => {
+    if (!element) return null;
+    const box = element.getBoundingClientRect();
+    if (box.height === 0) return null;
+    return {
+      top: Math.round(box.top),
+      bottom: Math.round(box.bottom),
+      inside: box.top >= -1 && box.bottom <= height + 1,
+    };
+  };
+  if (view === 'plain') {
+    return {
+      feedback: place(document.querySelector('#result:not([hidden]) .feedback')),
+      prompt: place(document.getElementById('answer-label')),
+      field: place(document.getElementById('answer')),
+      tree: place([...document.querySelectorAll('#plain-log .drawing')].at(-1)),
+      height,
+    };
+  }
+  const rows = [...document.querySelectorAll('.xterm-rows > div')];
+  const cursor = document.querySelector('.xterm-rows .xterm-cursor')?.closest('.xterm-rows > div');
+  const last = rows.filter((row) => row.textContent.trim() !== '').at(-1);
+  return {
+    feedback: place(rows.filter((row) => /Congratulations|Sorry/.test(row.textContent)).at(-1)),
+    prompt: place(last),
+    field: place(cursor ?? last),
+    tree: null,
+    height,
+  };
+}
+
+// The tutor's lines led by tabs that wrap to the left of their own text:
+// each line box of a line's text must start no further left than its first
+// character after the tabs.
+function hangingFaults() {
+  const faults = [];
+  const log = document.getElementById('plain-log');
+  const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+  let lineStart = true;
+  let textLeft = null;
+  let line = '';
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = /** @type {Text} */ (node).data;
+    if (node.parentElement?.closest('.drawing')) {
+      lineStart = true;
+      continue;
+    }
+    for (let at = 0; at < text.length; at += 1) {
+      if (text[at] === '\n') {
+        lineStart = true;
+        textLeft = null;
+        line = '';
+        continue;
+      }
+      line += text[at];
+      if (lineStart && text[at] === '\t') continue;
+      const range = document.createRange();
+      range.setStart(node, at);
+      range.setEnd(node, at + 1);
+      const box = range.getBoundingClientRect();
+      if (box.width === 0) continue;
+      if (textLeft === null) textLeft = box.left;
+      else if (lineStart === false && box.left < textLeft - 1 && faults.length < 5) {
+        faults.push(
+          `${JSON.stringify(line)} wraps to ${Math.round(box.left)} px, left of its text at ${Math.round(textLeft)}`,
+        );
+      }
+      lineStart = false;
+    }
+  }
+  return faults;
+}
+
+// The last line the native program has written when it waits, for a view
+// whose rows this test does not model.
+const lastLine = (chunks) =>
+  plainLines(chunks)
+    .filter((line) => line !== '')
+    .at(-1);
+
+for (const { name, context: options, view } of SCREENS) {
+  test(`${name}: the ${view} view keeps each answer's result in sight`, async () => {
+    const driven = await shared.browser.open(`${shared.server.base}index.html`, options);
+    const page = driven.native;
+    try {
+      const { waiting } = transcripts(SESSION.slice(0, -1));
+      const input = view === 'plain' ? '#answer' : terminal.input;
+      const shows = async (chunks, label) => {
+        if (view === 'plain') {
+          await expectShown(driven, logLines, plainLines(chunks), label);
+        } else {
+          const want = lastLine(chunks);
+          await expectShown(
+            driven,
+            async (shown) => (await terminal.read(shown)).filter((row) => row !== '').at(-1),
+            want,
+            label,
+          );
+        }
+      };
+      await shows(waiting[0], 'the menu');
+      for (const [index, line] of SESSION.entries()) {
+        if (index === SESSION.length - 1) break;
+        await page.focus(input);
+        await page.keyboard.type(line);
+        await page.keyboard.press('Enter');
+        const label = `after ${JSON.stringify(line)} (line ${index})`;
+        await shows(waiting[index + 1], label);
+        await page.evaluate(
+          () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+        );
+        const sight = await page.evaluate(inSight, view);
+        const faults = [];
+        const must = ['prompt', 'field'];
+        if (ANSWERED.has(index)) must.push('feedback');
+        const asks = !/choice/.test(lastLine(waiting[index + 1]));
+        if (view === 'plain' && asks && sight.height >= 600) must.push('tree');
+        for (const what of must) {
+          const box = sight[what];
+          if (!box || !box.inside)
+            faults.push(`${what} at ${box ? `${box.top}-${box.bottom}` : 'nowhere'} of ${sight.height}`);
+        }
+        assert.deepEqual(faults, [], label);
+        if (index === 2) await picture(page, name);
+      }
+      if (view === 'plain') assert.deepEqual(await page.evaluate(hangingFaults), [], 'wrapped lines');
+      // Quit: the ended line, the tally and the way to start again come
+      // into view.
+      await page.focus(input);
+      await page.keyboard.type(SESSION.at(-1));
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /ended/.test(document.getElementById('status')?.textContent ?? ''));
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const ending = await page.evaluate(() =>
+        ['status', 'restart', 'tally'].map((id) => {
+          const box = document.getElementById(id)?.getBoundingClientRect();
+          return box && box.height > 0 && box.top >= -1 && box.bottom <= window.innerHeight + 1
+            ? id
+            : `${id} out of sight`;
+        }),
+      );
+      assert.deepEqual(ending, ['status', 'restart', 'tally'], 'the end of the session');
+      assert.deepEqual(await pageErrors(driven), [], 'errors in the page');
+    } finally {
+      await driven.close();
+    }
+  });
+}
+
+// Each way to answer in the plain view, on a phone: the lines a student
+// means, and how they reach the field.
+const METHODS = [
+  { name: 'typed', how: 'type' },
+  { name: 'tapped', how: 'tap' },
+  { name: 'tapped into a line half typed', how: 'join' },
+];
+
+// The nodes of an answer, as the buttons name them.
+const words = (line) => line.split(' ').filter(Boolean);
+
+for (const { name, how } of METHODS) {
+  test(`answers ${name}: the native program's transcript, the marks and the tally`, async () => {
+    const driven = await shared.browser.open(`${shared.server.base}index.html#plain`, { device: 'Pixel 7' });
+    const page = driven.native;
+    try {
+      // The menu's entries 2 and 5 on the way, which ask nothing.
+      const lines = ['2', ...SESSION.slice(0, 3), '5', ...SESSION.slice(3)];
+      const { waiting } = transcripts(lines.slice(0, -1));
+      const before = nativeOutput(lines.slice(0, -1), false);
+      const ended = [...waiting.at(-1), lines.at(-1), '\n', nativeOutput(lines).subarray(before.length)];
+      await expectShown(driven, logLines, plainLines(waiting[0]), 'the menu');
+      const menuButtons = await page.$$eval('#answer-taps button', (buttons) =>
+        buttons.map((button) => button.textContent),
+      );
+      assert.equal(menuButtons.length, 7, `the menu's entries as buttons: ${menuButtons}`);
+      assert.match(menuButtons[1], /^2\. immediately dominate.*no exercise/);
+      assert.match(menuButtons[4], /^5\. head-complement.*no exercise/);
+      let question = 0;
+      for (const [index, line] of lines.entries()) {
+        const atMenu = await page.$eval('#answer-taps', (taps) => taps.classList.contains('menu'));
+        if (how === 'type' || (atMenu && line.length > 1)) {
+          await page.fill('#answer', line);
+          await page.press('#answer', 'Enter');
+        } else if (atMenu) {
+          await page.tap(`#answer-taps button:nth-child(${line})`);
+          const focus = await page.evaluate(() => document.activeElement?.closest('#answer-taps, #restart')?.id);
+          assert.equal(focus, index === lines.length - 1 ? 'restart' : 'answer-taps', 'the focus stays off the field');
+        } else {
+          const names = words(line);
+          if (how === 'join' && names.length > 0) {
+            // The first name typed, half the line; then the rest tapped.
+            await page.fill('#answer', names[0]);
+            names.shift();
+          }
+          for (const node of names) {
+            await page.tap(`#answer-taps button[data-node="${node}"]`);
+            assert.equal(
+              await page.getAttribute(`#answer-taps button[data-node="${node}"]`, 'aria-pressed'),
+              'true',
+              `${node} pressed`,
+            );
+          }
+          assert.equal(await page.inputValue('#answer'), line, 'the field holds the line the taps make');
+          const box = await page.$eval('#answer-taps button', (button) => button.getBoundingClientRect().toJSON());
+          assert.ok(box.width >= 44 && box.height >= 44, `a node's button of ${box.width}×${box.height} px`);
+          await page.tap('#send');
+          // A line typed in part brings the focus back to the field; one
+          // made by taps alone leaves it off the field, keeping a phone's
+          // keyboard closed.
+          const typedInPart = how === 'join' && words(line).length > 0;
+          assert.equal(
+            await page.evaluate(() => document.activeElement?.id),
+            typedInPart ? 'answer' : 'send',
+            'where the focus is after Send',
+          );
+        }
+        if (index === lines.length - 1) break;
+        await expectShown(driven, logLines, plainLines(waiting[index + 1]), `after ${JSON.stringify(line)}`);
+
+        // The verdict's marks, against the native feedback.
+        const output = nativeOutput(lines.slice(0, index + 1), false).toString();
+        const feedback = output.slice(nativeOutput(lines.slice(0, index), false).length);
+        if (!/Congratulations|Sorry/.test(feedback)) continue;
+        const correct = /Congratulations/.test(feedback);
+        const expectedRight = correct ? words(line) : words(right[question]);
+        const marks = await page.evaluate(() => {
+          const drawings = [...document.querySelectorAll('#plain-log .drawing')];
+          const marked = drawings.filter((drawing) => drawing.querySelector('.node.asked')).at(-1);
+          const names = (selector) => [...(marked?.querySelectorAll(selector) ?? [])].map((node) => node.textContent);
+          return {
+            asked: names('.node.asked'),
+            right: names('.node.right'),
+            wrong: names('.node.wrong'),
+            said: document.querySelector('#result')?.textContent ?? '',
+          };
+        });
+        const label = `the marks of question ${question}`;
+        assert.deepEqual(marks.asked, [nodes[question]], label);
+        assert.deepEqual(marks.right.sort(), [...expectedRight].sort(), label);
+        assert.deepEqual(
+          marks.wrong,
+          correct ? [] : words(line).filter((node) => !expectedRight.includes(node)),
+          label,
+        );
+        if (!correct) {
+          const names = (list) => (list.length > 0 ? list.join(' ') : 'no node');
+          assert.ok(
+            marks.said.includes(`Right: ${names(words(right[question]))}. Yours: ${names(words(line))}.`),
+            `${label} in words: ${marks.said}`,
+          );
+          if (right[question] === '') assert.match(marks.said, /No node is right/);
+        }
+        question += 1;
+      }
+      await expectShown(driven, logLines, plainLines(ended), 'the end of the session');
+      const congratulations =
+        nativeOutput(lines)
+          .toString()
+          .match(/Congratulations/g)?.length ?? 0;
+      const tally = await page.textContent('#tally');
+      assert.match(
+        tally ?? '',
+        new RegExp(`This session: ${congratulations} of ${question} answers right`),
+        tally ?? '',
+      );
+      assert.equal(
+        await page.getAttribute('#answer', 'readonly'),
+        '',
+        'the field takes no line once the session ended',
+      );
+      assert.equal(await page.isVisible('#restart'), true);
+      assert.deepEqual(await pageErrors(driven), [], 'errors in the page');
+    } finally {
+      await driven.close();
+    }
+  });
+}
+
+const AXE = new URL('../node_modules/axe-core/axe.min.js', import.meta.url).pathname;
+
+// Dark: axe-core finds nothing wrong in either view, a wrong answer marked
+// on the tree; in forced colours the marks keep their shapes.
+for (const view of ['plain', 'terminal']) {
+  test(`the ${view} view in the dark, and its marks in forced colours`, async () => {
+    const hash = view === 'plain' ? '#plain' : terminal.address;
+    const viewport = view === 'plain' ? { device: 'Pixel 7' } : { viewport: { width: 1280, height: 800 } };
+    const driven = await shared.browser.open(`${shared.server.base}index.html${hash}`, {
+      ...viewport,
+      colorScheme: 'dark',
+    });
+    const page = driven.native;
+    try {
+      const lines = ['1', wrong(0), wrong(1)];
+      const { waiting } = transcripts(lines);
+      const input = view === 'plain' ? '#answer' : terminal.input;
+      await expectShown(
+        driven,
+        view === 'plain' ? logLines : terminal.read,
+        view === 'plain' ? plainLines(waiting[0]) : terminal.shows(waiting[0]),
+        'the menu',
+      );
+      for (const line of lines) {
+        await page.focus(input);
+        await page.keyboard.type(line);
+        await page.keyboard.press('Enter');
+      }
+      await page.waitForFunction(() => document.getElementById('tally')?.hidden === false);
+      assert.equal(
+        await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+        'rgb(21, 25, 30)',
+        'the dark scheme',
+      );
+      await page.addScriptTag({ path: AXE });
+      const result = await page.evaluate(() => /** @type {any} */ (window).axe.run(document));
+      const violations = result.violations.map(
+        (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+      );
+      assert.deepEqual(violations, [], 'axe-core in the dark');
+      await picture(page, `${view} dark`);
+      if (view === 'plain') {
+        await page.emulateMedia({ forcedColors: 'active' });
+        const shapes = await page.evaluate(() => {
+          const style = (selector) => {
+            const element = document.querySelector(`#plain-log ${selector}`);
+            if (!element) return 'missing';
+            const computed = getComputedStyle(element);
+            return [computed.outlineStyle, computed.textDecorationLine, computed.fontWeight].join(' ');
+          };
+          return { asked: style('.node.asked'), right: style('.node.right'), wrong: style('.node.wrong') };
+        });
+        assert.match(shapes.asked, /^solid /, 'the asked node boxed');
+        assert.match(shapes.right, /underline 700$/, 'the right nodes bold and underlined');
+        assert.match(shapes.wrong, /line-through/, 'the wrong ones struck through');
+      }
+      assert.deepEqual(await pageErrors(driven), [], 'errors in the page');
+    } finally {
+      await driven.close();
+    }
+  });
+}
