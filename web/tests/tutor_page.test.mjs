@@ -15,7 +15,7 @@
 // page, `page.native`.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowserAndServer, expectShown, pageErrors } from './harness.js';
+import { sharedBrowserAndServer, expectShown, pageErrors, until } from './harness.js';
 import { answers, transcripts, plainLines, nativeOutput } from './native_session.js';
 import { terminal, plain } from './views.js';
 
@@ -67,8 +67,8 @@ const shared = sharedBrowserAndServer(test);
 // Where the pictures of each screen go, if anywhere: after the first wrong
 // answer, its tree marked.
 const PICTURES = process.env.TREVIKO_SCREENSHOTS;
-const picture = (page, name) =>
-  PICTURES ? page.screenshot({ path: `${PICTURES}/tutor-${name.replace(/[^a-z0-9]+/gi, '-')}.png` }) : null;
+const picture = (/** @type {Page} */ page, /** @type {string} */ name) =>
+  PICTURES ? page.screenshot(`${PICTURES}/tutor-${name.replace(/[^a-z0-9]+/gi, '-')}.png`) : null;
 
 // What is in the window, measured from the boxes: for each of the things a
 // student must see, where it is and whether it is all inside.
@@ -177,15 +177,14 @@ for (const { name, context: options, view } of SCREENS) {
       await shows(waiting[0], 'the menu');
       for (const [index, line] of SESSION.entries()) {
         if (index === SESSION.length - 1) break;
-        await page.focus(input);
-        await page.keyboard.type(line);
-        await page.keyboard.press('Enter');
+        await driven.type(input, line);
+        await driven.press(input, 'Enter');
         const label = `after ${JSON.stringify(line)} (line ${index})`;
         await shows(waiting[index + 1], label);
-        await page.evaluate(
+        await driven.evaluate(
           () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
         );
-        const sight = await page.evaluate(inSight, view);
+        const sight = await driven.evaluate(inSight, view);
         const faults = [];
         const must = ['prompt', 'field'];
         if (ANSWERED.has(index)) must.push('feedback');
@@ -197,17 +196,23 @@ for (const { name, context: options, view } of SCREENS) {
             faults.push(`${what} at ${box ? `${box.top}-${box.bottom}` : 'nowhere'} of ${sight.height}`);
         }
         assert.deepEqual(faults, [], label);
-        if (index === 2) await picture(page, name);
+        if (index === 2) await picture(driven, name);
       }
-      if (view === 'plain') assert.deepEqual(await page.evaluate(hangingFaults), [], 'wrapped lines');
+      if (view === 'plain') assert.deepEqual(await driven.evaluate(hangingFaults), [], 'wrapped lines');
       // Quit: the ended line, the tally and the way to start again come
       // into view.
-      await page.focus(input);
-      await page.keyboard.type(SESSION.at(-1));
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => /ended/.test(document.getElementById('status')?.textContent ?? ''));
-      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const ending = await page.evaluate(() =>
+      await driven.type(input, SESSION.at(-1));
+      await driven.press(input, 'Enter');
+      await until(
+        driven,
+        () => /ended/.test(document.getElementById('status')?.textContent ?? ''),
+        undefined,
+        'the end',
+      );
+      await driven.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+      );
+      const ending = await driven.evaluate(() =>
         ['status', 'restart', 'tally'].map((id) => {
           const box = document.getElementById(id)?.getBoundingClientRect();
           return box && box.height > 0 && box.top >= -1 && box.bottom <= window.innerHeight + 1
@@ -259,7 +264,7 @@ for (const { name, how } of METHODS) {
           await page.press('#answer', 'Enter');
         } else if (atMenu) {
           await page.tap(`#answer-taps button:nth-child(${line})`);
-          const focus = await page.evaluate(() => document.activeElement?.closest('#answer-taps, #restart')?.id);
+          const focus = await driven.evaluate(() => document.activeElement?.closest('#answer-taps, #restart')?.id);
           assert.equal(focus, index === lines.length - 1 ? 'restart' : 'answer-taps', 'the focus stays off the field');
         } else {
           const names = words(line);
@@ -285,7 +290,7 @@ for (const { name, how } of METHODS) {
           // keyboard closed.
           const typedInPart = how === 'join' && words(line).length > 0;
           assert.equal(
-            await page.evaluate(() => document.activeElement?.id),
+            await driven.evaluate(() => document.activeElement?.id),
             typedInPart ? 'answer' : 'send',
             'where the focus is after Send',
           );
@@ -299,7 +304,7 @@ for (const { name, how } of METHODS) {
         if (!/Congratulations|Sorry/.test(feedback)) continue;
         const correct = /Congratulations/.test(feedback);
         const expectedRight = correct ? words(line) : words(right[question]);
-        const marks = await page.evaluate(() => {
+        const marks = await driven.evaluate(() => {
           const drawings = [...document.querySelectorAll('#plain-log .drawing')];
           const marked = drawings.filter((drawing) => drawing.querySelector('.node.asked')).at(-1);
           const names = (selector) => [...(marked?.querySelectorAll(selector) ?? [])].map((node) => node.textContent);
@@ -376,26 +381,25 @@ for (const view of ['plain', 'terminal']) {
         'the menu',
       );
       for (const line of lines) {
-        await page.focus(input);
-        await page.keyboard.type(line);
-        await page.keyboard.press('Enter');
+        await driven.type(input, line);
+        await driven.press(input, 'Enter');
       }
-      await page.waitForFunction(() => document.getElementById('tally')?.hidden === false);
+      await until(driven, () => document.getElementById('tally')?.hidden === false, undefined, 'the tally');
       assert.equal(
-        await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+        await driven.evaluate(() => getComputedStyle(document.body).backgroundColor),
         'rgb(21, 25, 30)',
         'the dark scheme',
       );
       await page.addScriptTag({ path: AXE });
-      const result = await page.evaluate(() => /** @type {any} */ (window).axe.run(document));
+      const result = await driven.evaluate(() => /** @type {any} */ (window).axe.run(document));
       const violations = result.violations.map(
         (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
       );
       assert.deepEqual(violations, [], 'axe-core in the dark');
-      await picture(page, `${view} dark`);
+      await picture(driven, `${view} dark`);
       if (view === 'plain') {
         await page.emulateMedia({ forcedColors: 'active' });
-        const shapes = await page.evaluate(() => {
+        const shapes = await driven.evaluate(() => {
           const style = (selector) => {
             const element = document.querySelector(`#plain-log ${selector}`);
             if (!element) return 'missing';
