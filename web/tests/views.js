@@ -30,7 +30,7 @@ import { plainLines } from './native_session.js';
  * @property {{ text: string, backspaces: number }} typo text typed and then erased with `backspaces` presses of Backspace
  * @property {(page: Page) => Promise<void>} clearLine the view's way to clear the line being typed
  * @property {(page: Page) => Promise<void>} endInput the view's way to end the input
- * @property {(page: Page, key: string) => Promise<void>} press a key as a person presses it there (a chord as the adapters take it); Ctrl-U and Ctrl-D are the view's clearLine and endInput
+ * @property {(page: Page, key: string) => Promise<void>} press a key as a person presses it there (a chord as the adapters take it); Ctrl-U and Ctrl-D are the view's clearLine and endInput (the plain view's button, while it is there)
  * @property {(page: Page, text: string) => Promise<void>} paste text pasted from the clipboard into it
  */
 
@@ -170,8 +170,10 @@ export const plain = {
     const letter = controlLetter(key);
     if (key === 'Tab') await insertInto(page, plain.input, '\t');
     else if (letter === 'u') await plain.clearLine(page);
-    else if (letter === 'd') await plain.endInput(page);
-    else await page.press(plain.input, key);
+    else if (letter === 'd') {
+      // The button is there while a session runs.
+      if (await page.evaluate(() => document.getElementById('end-input')?.hidden === false)) await plain.endInput(page);
+    } else await page.press(plain.input, key);
   },
   paste: (page, text) =>
     /[\r\n]/.test(text) ? pasteInto(page, plain.input, text) : insertInto(page, plain.input, text),
