@@ -157,7 +157,6 @@ const lastLine = (chunks) =>
 for (const { name, context: options, view } of SCREENS) {
   test(`${name}: the ${view} view keeps each answer's result in sight`, async () => {
     const driven = await shared.browser.open(`${shared.server.base}index.html`, options);
-    const page = driven.native;
     try {
       const { waiting } = transcripts(SESSION.slice(0, -1));
       const input = view === 'plain' ? '#answer' : terminal.input;
