@@ -189,6 +189,14 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
       // The cursor and the marks stand out from the background.
       assert.notEqual(second.cursorColour, second.background, 'the cursor stands out');
       for (const mark of inView) assert.notEqual(mark.colour, second.background, `${mark.kind} stands out`);
+      // The log beside the terminal, for assistive technology, says the
+      // marks in words on each tree a question was asked on.
+      const said = await page.evaluate(() =>
+        [...document.querySelectorAll('#terminal-log [aria-description]')].map((tree) =>
+          tree.getAttribute('aria-description'),
+        ),
+      );
+      assert.deepEqual(said, ['Right: no node. Yours: np.', `Right: ${GOVERNMENT.right[1]}. Yours: np.`]);
       if (SCREENSHOTS) {
         await page.screenshot({ path: `${SCREENSHOTS}/terminal-${name.replace(/\W+/g, '-')}.png` });
       }
