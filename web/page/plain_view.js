@@ -51,6 +51,9 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     frame = requestAnimationFrame(() => {
       frame = null;
       if (!shown) return;
+      // What waits to be drawn goes on the page first, so the measures are
+      // of what will be painted.
+      transcript.flush();
       const height = window.visualViewport?.height ?? window.innerHeight;
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
