@@ -1,5 +1,7 @@
 // libFuzzer target: a whole run of the tutor on arbitrary bytes, with a
-// fixed seed, checking what must hold whatever the student types.
+// fixed seed, checking what must hold whatever the student types; and the
+// same run heard by a host that listens, whose notes stay bounded and whose
+// bytes stay the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,12 @@ void require(bool holds) {
   if (!holds) std::abort();
 }
 
+// Every note is one JSON object of a known kind, and small.
+void check_note(treviko::Console& /*console*/, std::string_view note) {
+  require(note.size() < 8192);
+  require(note.starts_with(R"({"kind":")") && note.ends_with("}"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,5 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool quit = output.ends_with(MENU_PROMPT);
   const bool input_ended = in.ahead().empty() && output.ends_with("\n");
   require(quit || input_ended);
+
+  treviko::MemoryInput heard_in(input);
+  std::stringbuf heard_out;
+  require(treviko::run_tutor(heard_in, heard_out, static_cast<std::uint32_t>(size), check_note) == status);
+  require(heard_out.str() == output);
   return 0;
 }

@@ -22,7 +22,7 @@ inline std::string_view drawing_lead(DrawingForm form) { return form == DrawingF
 // A drawing whose %c marks were found at compile time: the text keeps one
 // byte where each mark was, so drawing it is one copy and a store per
 // label. Every exercise draws its tree twice, so this is worth having
-// beside write_filled.
+// beside fill.
 template <std::size_t Size, std::size_t Labels>
 struct Drawing {
   std::array<char, Size> text{};

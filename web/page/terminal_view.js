@@ -13,8 +13,46 @@ import { registeredTerminal } from './globals.js';
 import { createTranscriptLog } from './transcript_log.js';
 
 const COLS = 80;
+// Rows as the window's height gives them, never fewer than this: from a
+// wrong answer's feedback to the next question's cursor takes 25.
+const MIN_ROWS = 28;
+// The rows a terminal starts with, before the view fits them to the window.
 const ROWS = 30;
+// Room kept between the terminal and the window's edges, in CSS pixels.
+const EDGE = 8;
 const DEL = '\x7f';
+
+/**
+ * The terminal's colours for each colour scheme, every text at WCAG AA
+ * contrast or better; and the colours of the marks on a tree's drawing,
+ * which their shapes tell apart as well (see xterm.css).
+ * @typedef {{ background: string, foreground: string, cursor: string, cursorAccent: string,
+ *   selectionBackground: string, asked: string, right: string, wrong: string }} Scheme
+ * @type {{ dark: Scheme, light: Scheme }}
+ */
+const SCHEMES = {
+  dark: {
+    background: '#101418',
+    foreground: '#e8e6e1',
+    cursor: '#f2c14e',
+    cursorAccent: '#101418',
+    selectionBackground: '#3a4a5c',
+    asked: '#f2c14e',
+    right: '#5fd37a',
+    wrong: '#ff8a80',
+  },
+  light: {
+    background: '#fbfaf7',
+    foreground: '#1c1b18',
+    cursor: '#7a4f00',
+    cursorAccent: '#fbfaf7',
+    selectionBackground: '#cfd8e3',
+    asked: '#7a4f00',
+    right: '#1a7f37',
+    wrong: '#c62828',
+  },
+};
+const DARK = '(prefers-color-scheme: dark)';
 
 /**
  * The terminal as this view makes it, of xterm.js's class or, in the tests,
@@ -33,7 +71,8 @@ export function newTerminal(Terminal) {
     scrollback: 1000,
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
     fontSize: 15,
-    theme: { background: '#101418', foreground: '#e8e6e1', cursor: '#f2c14e' },
+    // The line discipline's widths and the marks on the trees (decorations)
+    // are xterm.js's proposed API; the view sets the colours.
     allowProposedApi: true,
   });
   useWidths(terminal);
@@ -101,11 +140,15 @@ function createTerminalView({ element, container, log, template, host }) {
   let lastDrawn = Promise.resolve();
   // What to draw, gathered while the tutor writes and handed to the
   // terminal once the task's writes are done: a drawing of a tree comes
-  // as a write of its own, and xterm.js's cost is by the write.
+  // as a write of its own, and xterm.js's cost is by the write. A function
+  // among them is called once the terminal has taken in everything before
+  // it, with its cursor where that left it.
+  /** @type {(string | Uint8Array | (() => void))[]} */
   let gathered = [];
 
   function writeGathered(resolve) {
     // Byte arrays next to each other go as one.
+    /** @type {(string | Uint8Array | (() => void))[]} */
     const writes = [];
     let bytes = [];
     const writeBytes = () => {
@@ -114,7 +157,7 @@ function createTerminalView({ element, container, log, template, host }) {
       bytes = [];
     };
     for (const part of gathered) {
-      if (typeof part !== 'string') {
+      if (part instanceof Uint8Array) {
         bytes.push(part);
         continue;
       }
@@ -123,25 +166,145 @@ function createTerminalView({ element, container, log, template, host }) {
     }
     writeBytes();
     gathered = [];
-    if (writes.length === 0) resolve();
-    writes.forEach((data, index) => term.write(data, index === writes.length - 1 ? resolve : undefined));
+    const done = () => {
+      cursorInViewSoon();
+      resolve();
+    };
+    if (writes.length === 0) done();
+    writes.forEach((part, index) => {
+      const last = index === writes.length - 1;
+      if (typeof part === 'function') term.write('', last ? () => (part(), done()) : part);
+      else term.write(part, last ? done : undefined);
+    });
   }
 
   function draw(data) {
-    if (data.length === 0) return;
+    if (typeof data !== 'function' && data.length === 0) return;
     if (gathered.length === 0) lastDrawn = new Promise((resolve) => queueMicrotask(() => writeGathered(resolve)));
     gathered.push(data);
   }
 
+  // The marks on the trees. Each drawing is noted just before its lines; once
+  // they are on the terminal, a marker on each of its seven lines keeps
+  // where it is as the terminal scrolls. A question is asked on the last
+  // tree drawn, and its verdict marked there: the node asked about, the
+  // right nodes and the wrong picks, over the letters, which stay as the
+  // tutor wrote them.
+  /** @type {{ nodes: { name: string, line: number, column: number }[] } | null} */
+  let comingDrawing = null;
+  /** @type {{ nodes: { name: string, line: number, column: number }[], lines: any[] } | null} */
+  let lastTree = null;
+  /** @type {typeof lastTree} */
+  let askedOn = null;
+  /** @type {any[]} */
+  let marks = [];
+
+  function placeTree(note) {
+    // The cursor is at the start of the line after the drawing.
+    const lines = Array.from({ length: 7 }, (_, at) => term.registerMarker(at - 7));
+    lastTree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], lines };
+  }
+
+  function mark(tree, name, kind) {
+    const node = tree && tree.nodes.find((each) => each.name === name);
+    const marker = node && tree.lines[node.line];
+    if (!marker || marker.isDisposed) return;
+    const decoration = term.registerDecoration({ marker, x: node.column, width: String(name).length, layer: 'top' });
+    if (!decoration) return;
+    decoration.onRender((/** @type {HTMLElement} */ box) => box.classList.add('treviko-mark', `treviko-${kind}`));
+    marks.push(decoration);
+  }
+
+  function markNote(note) {
+    if (note.kind === 'question') {
+      askedOn = lastTree;
+      mark(askedOn, note.node, 'asked');
+    } else if (note.kind === 'verdict') {
+      for (const name of note.right || []) mark(askedOn, name, 'right');
+      for (const name of note.wrong || []) mark(askedOn, name, 'wrong');
+    }
+  }
+
+  function forgetMarks() {
+    for (const decoration of marks) decoration.dispose();
+    marks = [];
+    comingDrawing = null;
+    lastTree = null;
+    askedOn = null;
+  }
+
   function drawOutput(entry) {
-    // Notes draw nothing here, for now.
-    if (entry.kind === 'note') return lastDrawn;
+    if (entry.kind === 'note') {
+      const { note } = entry;
+      if (note.kind === 'drawing') comingDrawing = note;
+      else if (note.kind === 'question' || note.kind === 'verdict') draw(() => markNote(note));
+      // The log beside the terminal says the same for assistive technology.
+      transcript.entry(entry);
+      return lastDrawn;
+    }
     const around = line.output(entry.bytes);
     draw(around.before);
     draw(entry.bytes);
+    if (entry.kind === 'drawing' && comingDrawing) {
+      const note = comingDrawing;
+      comingDrawing = null;
+      draw(() => placeTree(note));
+    }
     draw(around.after);
     transcript.entry(entry);
     return lastDrawn;
+  }
+
+  // The cursor's row, where the student answers, kept inside the window:
+  // the page is scrolled just enough to show it. Looked at in the frame
+  // that draws what was written, when the page is laid out anyway.
+  let cursorCheck = 0;
+  function cursorInViewSoon() {
+    cancelAnimationFrame(cursorCheck);
+    cursorCheck = requestAnimationFrame(keepCursorInView);
+  }
+
+  function keepCursorInView() {
+    if (!term || !shown) return;
+    const screen = container.querySelector('.xterm-screen');
+    if (!screen) return;
+    const box = screen.getBoundingClientRect();
+    const cell = box.height / term.rows;
+    const buffer = term.buffer.active;
+    const top = box.top + (buffer.baseY + buffer.cursorY - buffer.viewportY) * cell;
+    if (top + cell > innerHeight - EDGE) scrollBy({ top: top + cell - innerHeight + EDGE, behavior: 'instant' });
+    else if (top < EDGE) scrollBy({ top: top - EDGE, behavior: 'instant' });
+  }
+
+  // As many rows as fit the window below the terminal's place on the page,
+  // or, where that leaves too few, in the whole window, which the page then
+  // scrolls to the cursor.
+  function fitRows() {
+    if (!term || !shown) return;
+    const screen = container.querySelector('.xterm-screen');
+    if (!screen) return;
+    const cell = screen.getBoundingClientRect().height / term.rows;
+    if (!(cell > 0)) return;
+    const chrome = container.getBoundingClientRect().height - screen.getBoundingClientRect().height;
+    const top = container.getBoundingClientRect().top + scrollY;
+    const below = Math.floor((innerHeight - top - chrome - EDGE) / cell);
+    const whole = Math.floor((innerHeight - chrome - 2 * EDGE) / cell);
+    const rows = Math.max(MIN_ROWS, below >= MIN_ROWS ? below : whole);
+    if (rows !== term.rows) term.resize(COLS, rows);
+    keepCursorInView();
+  }
+
+  // The colours of the scheme the reader's system asks for, now and
+  // whenever it changes.
+  function applyScheme() {
+    if (!term) return;
+    const scheme = matchMedia(DARK).matches ? SCHEMES.dark : SCHEMES.light;
+    const { asked, right, wrong, ...theme } = scheme;
+    term.options.theme = theme;
+    container.style.backgroundColor = scheme.background;
+    container.style.setProperty('--treviko-asked', asked);
+    container.style.setProperty('--treviko-right', right);
+    container.style.setProperty('--treviko-wrong', wrong);
   }
 
   // The terminal's key reports and pastes, worked through while it is on
@@ -221,6 +384,15 @@ function createTerminalView({ element, container, log, template, host }) {
     if (!xterm) throw new Error('xterm.js is missing from this folder');
     term = newTerminal(xterm.Terminal);
     term.open(container);
+    applyScheme();
+    matchMedia(DARK).addEventListener('change', applyScheme);
+    let refit = 0;
+    addEventListener('resize', () => {
+      cancelAnimationFrame(refit);
+      refit = requestAnimationFrame(fitRows);
+    });
+    // The font, once loaded, may give the rows another height.
+    document.fonts?.ready.then(fitRows);
     term.textarea.setAttribute(
       'aria-label',
       'Terminal input. With a screen reader or on a small screen, choose the plain view, the first control on this page.',
@@ -243,6 +415,7 @@ function createTerminalView({ element, container, log, template, host }) {
 
   function redraw(entries, draft) {
     gathered = [];
+    forgetMarks();
     term.reset();
     line = createLineDiscipline({ cols: COLS });
     typed.clear();
@@ -265,10 +438,16 @@ function createTerminalView({ element, container, log, template, host }) {
   function show(entries, draft) {
     shown = true;
     element.hidden = false;
-    if (term) return redraw(entries, draft);
+    if (term) {
+      fitRows();
+      return redraw(entries, draft);
+    }
     if (!loading) loading = loadTemplate(template).then(createTerminal);
     ready = loading.then(
-      () => redraw(entries, draft),
+      () => {
+        fitRows();
+        return redraw(entries, draft);
+      },
       (error) => {
         loading = null;
         throw error;

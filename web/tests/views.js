@@ -27,12 +27,18 @@ const terminal = {
   name: 'terminal',
   address: '#terminal',
   input: '.xterm-helper-textarea',
+  // The terminal has as many rows as fit the window: of them, the 30 a
+  // terminal of 30 rows would show, which end at the cursor's row once the
+  // output has filled them.
   read: (page) =>
-    page.evaluate(() =>
-      [...document.querySelectorAll('.xterm-rows > div')].map((row) =>
-        row.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, ''),
-      ),
-    ),
+    page.evaluate((height) => {
+      const rows = [...document.querySelectorAll('.xterm-rows > div')];
+      const cursor = rows.findIndex((row) => row.querySelector('.xterm-cursor'));
+      const top = Math.max(0, cursor - height + 1);
+      return Array.from({ length: height }, (_, at) =>
+        (rows[top + at]?.textContent || '').replace(/\u00a0/g, ' ').replace(/ +$/, ''),
+      );
+    }, ROWS),
   shows: (chunks, typing = '') => render([...chunks, typing], COLS, ROWS),
   // A tab, a wide character and an accent that goes with its letter: one
   // Backspace each, as the line discipline erases them.

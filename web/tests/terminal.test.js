@@ -1,0 +1,206 @@
+// @ts-check
+// The terminal view at a desk, in headless Chromium: its rows fit the window
+// and the cursor's row is inside it at every prompt, without the student
+// scrolling; after each answer the tree the question was asked on is marked
+// (the node asked about, the right nodes, the wrong picks) exactly where
+// those names stand; in light and dark, and in forced colours the cursor
+// and the marks stay visible.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { sharedBrowserAndServer, openPageIn, until } = require('./harness.js');
+const { terminal } = require('./views.js');
+const { answers } = require('./native_session.js');
+
+// Pictures of the terminal after a wrong answer, one for each desk and
+// scheme, in this folder if it is named.
+const SCREENSHOTS = process.env.TREVIKO_SCREENSHOTS;
+
+const DESKS = [
+  { width: 1280, height: 800 },
+  { width: 1366, height: 768 },
+  { width: 1920, height: 1080 },
+];
+/** @type {('light' | 'dark')[]} */
+const SCHEMES = ['light', 'dark'];
+/** @type {{ name: string, viewport: { width: number, height: number }, colorScheme: 'light' | 'dark', forcedColors?: 'active' }[]} */
+const CASES = [
+  ...DESKS.flatMap((viewport) =>
+    SCHEMES.map((colorScheme) => ({
+      name: `${viewport.width}x${viewport.height} ${colorScheme}`,
+      viewport,
+      colorScheme,
+    })),
+  ),
+  { name: '1366x768 forced colours', viewport: DESKS[1], colorScheme: 'dark', forcedColors: 'active' },
+];
+
+// The government exercise first: with the frozen clock it asks about the
+// phrase np, which governs nothing and is governed by k. Each question is
+// answered np, which is wrong both times.
+const GOVERNMENT = answers([['6', 2]]);
+
+// Where the terminal, its cursor's row and the given lines stand in the
+// window, and what is marked where.
+function measure(lines) {
+  const screen = /** @type {HTMLElement} */ (document.querySelector('#terminal .xterm-screen'));
+  const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+  const box = screen.getBoundingClientRect();
+  const cell = { width: box.width / 80, height: box.height / rows.length };
+  const texts = rows.map((row) => (row.textContent || '').replace(/\u00a0/g, ' '));
+  const cursor = document.querySelector('#terminal .xterm-cursor');
+  const rowAt = (/** @type {number} */ y) => Math.floor((y - box.top) / cell.height);
+  const marks = [...document.querySelectorAll('#terminal .treviko-mark')].map((mark) => {
+    const at = mark.getBoundingClientRect();
+    const row = rowAt(at.top + at.height / 2);
+    const column = Math.round((at.left - box.left) / cell.width);
+    const width = Math.round(at.width / cell.width);
+    const style = getComputedStyle(mark);
+    const after = getComputedStyle(mark, '::after');
+    return {
+      // Only the marks on rows in view are drawn where they stand.
+      inView: row >= 0 && row < rows.length,
+      kind: [...mark.classList].find((name) => name.startsWith('treviko-') && name !== 'treviko-mark'),
+      shown: texts[row]?.slice(column - 1, column + width + 1),
+      line: row,
+      drawn:
+        parseFloat(style.borderBottomWidth) > 0 ||
+        parseFloat(style.borderTopWidth) > 0 ||
+        parseFloat(after.borderTopWidth) > 0,
+      colour: mark.classList.contains('treviko-wrong') ? after.borderTopColor : style.borderBottomColor,
+    };
+  });
+  const found = Object.fromEntries(
+    lines.map((text) => {
+      let row = texts.length - 1;
+      while (row >= 0 && !texts[row].includes(text)) row -= 1;
+      return [text, row < 0 ? null : box.top + row * cell.height];
+    }),
+  );
+  const cursorBox = cursor?.getBoundingClientRect();
+  return {
+    rows: rows.length,
+    top: box.top,
+    bottom: box.bottom,
+    window: innerHeight,
+    cursor: cursorBox ? { top: cursorBox.top, bottom: cursorBox.bottom } : null,
+    cursorColour: cursor ? getComputedStyle(cursor).backgroundColor : null,
+    background: getComputedStyle(/** @type {Element} */ (document.getElementById('terminal'))).backgroundColor,
+    found,
+    marks,
+  };
+}
+
+const inWindow = (top, bottom, height) => top >= 0 && bottom <= height;
+
+const shared = sharedBrowserAndServer(test);
+
+for (const { name, viewport, colorScheme, forcedColors } of CASES) {
+  test(`the terminal at ${name}`, async () => {
+    const { context, page, errors } = await openPageIn(
+      shared.browser,
+      `${shared.server.base}index.html${terminal.address}`,
+      {
+        viewport,
+        colorScheme,
+        ...(forcedColors ? { forcedColors } : {}),
+      },
+    );
+    try {
+      const typeLine = async (/** @type {string} */ text) => {
+        await page.keyboard.type(text);
+        await page.keyboard.press('Enter');
+      };
+      const waitFor = (/** @type {string} */ text) =>
+        until(
+          page,
+          (wanted) =>
+            [...document.querySelectorAll('#terminal .xterm-rows > div')].some((row) =>
+              row.textContent?.replace(/\u00a0/g, ' ').includes(wanted),
+            ),
+          text,
+          `"${text}" on the terminal`,
+        );
+      // At a prompt: the terminal fits the window, and its cursor's row is
+      // inside it; so are these lines.
+      const atPrompt = async (/** @type {string} */ label, /** @type {string[]} */ lines = []) => {
+        await page.waitForTimeout(100);
+        const seen = await page.evaluate(measure, lines);
+        assert.ok(seen.rows >= 28, `${label}: ${seen.rows} rows`);
+        assert.ok(seen.bottom - seen.top <= seen.window, `${label}: the terminal is ${seen.bottom - seen.top} px high`);
+        assert.ok(
+          seen.cursor && inWindow(seen.cursor.top, seen.cursor.bottom, seen.window),
+          `${label}: the cursor at ${JSON.stringify(seen.cursor)}`,
+        );
+        for (const text of lines) {
+          const top = seen.found[text];
+          assert.ok(top !== null && inWindow(top, top + 1, seen.window), `${label}: "${text}" at ${top}`);
+        }
+        return seen;
+      };
+
+      await waitFor('Please make your choice (1-7):');
+      await atPrompt('the menu');
+      await typeLine('6');
+      await waitFor('1. Node np governs which node(s)?');
+      const asked = await atPrompt('the first question');
+      assert.deepEqual(
+        asked.marks.map(({ kind, shown }) => [kind, shown]),
+        [['treviko-asked', ' np ']],
+        'the node asked about, marked where its name stands',
+      );
+
+      await typeLine(GOVERNMENT.nodes[0]);
+      await waitFor('2. Node np is governed by which node(s)?');
+      // From the feedback to the next question's cursor: 25 rows.
+      const first = await atPrompt('the second question', ['Sorry, the node np governs:']);
+      // The first drawing is in view where the terminal has the rows for it.
+      const firstMarks = first.marks.filter(({ inView }) => inView).map(({ kind, shown }) => [kind, shown]);
+      assert.deepEqual(
+        firstMarks,
+        [
+          ['treviko-asked', ' np '],
+          ['treviko-wrong', ' np '],
+          ['treviko-asked', ' np '],
+        ].slice(firstMarks.length === 1 ? 2 : 0),
+        'the first drawing: asked and picked wrongly; the second: asked',
+      );
+      if (first.rows >= 40) assert.equal(firstMarks.length, 3, 'the first drawing in view');
+
+      await typeLine(GOVERNMENT.nodes[1]);
+      await waitFor('Sorry, the node np is governed by:  k');
+      const second = await atPrompt('the menu again', ['Sorry, the node np is governed by:  k']);
+      // The first drawing may have gone above the terminal's top by now.
+      assert.deepEqual(
+        second.marks
+          .filter(({ inView }) => inView)
+          .slice(-3)
+          .map(({ kind, shown }) => [kind, shown]),
+        [
+          ['treviko-asked', ' np '],
+          ['treviko-right', ` ${GOVERNMENT.right[1]} `],
+          ['treviko-wrong', ' np '],
+        ],
+        'the second drawing: asked, the right node and the wrong pick, where their names stand',
+      );
+      const inView = second.marks.filter((mark) => mark.inView);
+      for (const mark of inView) assert.ok(mark.drawn, `${mark.kind} is drawn`);
+      // The cursor and the marks stand out from the background.
+      assert.notEqual(second.cursorColour, second.background, 'the cursor stands out');
+      for (const mark of inView) assert.notEqual(mark.colour, second.background, `${mark.kind} stands out`);
+      if (SCREENSHOTS) {
+        await page.screenshot({ path: `${SCREENSHOTS}/terminal-${name.replace(/\W+/g, '-')}.png` });
+      }
+      // Another window's height: the rows are fitted to it again.
+      const other = DESKS[(DESKS.indexOf(viewport) + 1) % DESKS.length];
+      await page.setViewportSize(other);
+      await page.waitForTimeout(200);
+      const resized = await atPrompt(`the menu in a window of ${other.width}x${other.height}`);
+      assert.notEqual(resized.rows, second.rows, 'the rows fitted to the new height');
+      assert.deepEqual(errors, [], 'errors in the page');
+    } finally {
+      await context.close();
+    }
+  });
+}
