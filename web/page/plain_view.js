@@ -185,7 +185,6 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     transcript.clear();
     aids.clear();
     ended = false;
-    endInput.hidden = false;
     for (const entry of entries) {
       transcript.entry(entry);
       if (entry.kind === 'note') aids.note(entry.note);
@@ -210,7 +209,6 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     const tapping = document.activeElement instanceof HTMLButtonElement && form.contains(document.activeElement);
     aids.ended();
     if (tapping) /** @type {HTMLElement | null} */ (endLine?.querySelector('button:not([hidden])'))?.focus();
-    endInput.hidden = true;
     inView();
   }
 
