@@ -7,7 +7,7 @@
 // truth: a node's button is pressed while its name is one of the field's
 // words, and pressing it adds or takes away that word; a menu entry's
 // button sends its number, as typing it would.
-import { list, marksInWords } from './tree_marks.js';
+import { verdictInWords } from './tree_marks.js';
 
 /** @typedef {import('./tree_marks.js').DrawnNode} DrawnNode */
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
@@ -133,7 +133,6 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
 
   /** @param {Verdict} verdict */
   function showResult(verdict) {
-    const right = list(verdict.right);
     const mark = document.createElement('span');
     mark.setAttribute('aria-hidden', 'true');
     mark.textContent = verdict.correct ? '✓ ' : '✗ ';
@@ -145,16 +144,12 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     words.textContent = typeof verdict.feedback === 'string' ? verdict.feedback : '';
     feedback.append(mark, words);
     const parts = [feedback];
-    if (!verdict.correct || list(verdict.wrong).length > 0) {
+    verdictInWords(verdict).forEach((words, index) => {
       const said = document.createElement('p');
-      said.append(marksInWords(verdict), ' ', legend());
+      said.append(words);
+      if (index === 0 && !verdict.correct) said.append(' ', legend());
       parts.push(said);
-    }
-    if (right.length === 0) {
-      const none = document.createElement('p');
-      none.textContent = 'No node is right here: the answer was an empty line.';
-      parts.push(none);
-    }
+    });
     result.classList.toggle('is-wrong', !verdict.correct);
     result.replaceChildren(...parts);
     result.hidden = false;

@@ -9,6 +9,7 @@ import { createPlainView } from './plain_view.js';
 import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
 import { createTally } from './tally.js';
+import { verdictInWords } from './tree_marks.js';
 
 const status = document.getElementById('status');
 const restart = document.getElementById('restart');
@@ -36,16 +37,29 @@ function runPage() {
   // The tally hears the verdicts of the session on show, whichever view
   // shows it, and sits beside that view's answer place.
   const tally = createTally(byId('tally'));
+  // Beside the terminal, in the page's words, what the tutor's feedback
+  // leaves unsaid: the marks in words, and that no node was right where
+  // none was. (The plain view says it in its result.)
+  const aside = byId('terminal-aside');
+  function besideTheTerminal(value) {
+    if (!value || value.kind !== 'verdict') return;
+    aside.textContent = verdictInWords(value).join(' ');
+    aside.hidden = aside.textContent === '';
+  }
   let runs = 0;
   const sessions = createSessions(
     (io) => {
       const run = ++runs;
       tally.clear();
+      aside.hidden = true;
       const note = io.note;
       return tutor()({
         ...io,
         note: (value) => {
-          if (run === runs) tally.note(value);
+          if (run === runs) {
+            tally.note(value);
+            besideTheTerminal(value);
+          }
           note?.(value);
         },
       });

@@ -51,6 +51,9 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     frame = requestAnimationFrame(() => {
       frame = null;
       if (!shown) return;
+      // What waits to be drawn goes on the page first, so the measures are
+      // of what will be painted.
+      transcript.flush();
       const height = window.visualViewport?.height ?? window.innerHeight;
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
@@ -182,7 +185,6 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     transcript.clear();
     aids.clear();
     ended = false;
-    endInput.hidden = false;
     for (const entry of entries) {
       transcript.entry(entry);
       if (entry.kind === 'note') aids.note(entry.note);
@@ -207,7 +209,6 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     const tapping = document.activeElement instanceof HTMLButtonElement && form.contains(document.activeElement);
     aids.ended();
     if (tapping) /** @type {HTMLElement | null} */ (endLine?.querySelector('button:not([hidden])'))?.focus();
-    endInput.hidden = true;
     inView();
   }
 

@@ -18,6 +18,8 @@ import { drawNodes, markTree, marksInWords } from './tree_marks.js';
 // session, and the oldest text goes a block at a time.
 const BLOCK = 1024;
 
+const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
+
 // `kept`: the characters kept on the page; beyond them the oldest go, as
 // a terminal's scrollback forgets its top.
 /**
@@ -72,8 +74,19 @@ function createTranscriptLog(element, kept) {
   }
 
   // Text that goes on the open line led by tabs, up to its line end.
+  // A word with a hyphen in it ("(1-7):", "C-command") is kept whole:
+  // a narrow screen breaks the line at a space instead.
   function intoOpenLine(value) {
-    openLine.appendChild(document.createTextNode(value));
+    let at = 0;
+    for (const match of value.matchAll(HYPHENATED)) {
+      if (match.index > at) openLine.appendChild(document.createTextNode(value.slice(at, match.index)));
+      const word = document.createElement('span');
+      word.className = 'word';
+      word.textContent = match[0];
+      openLine.appendChild(word);
+      at = match.index + match[0].length;
+    }
+    if (at < value.length) openLine.appendChild(document.createTextNode(value.slice(at)));
     blockSize += value.length;
     characters += value.length;
   }

@@ -80,6 +80,23 @@ export function markTree(places, verdict) {
   for (const name of list(verdict.wrong)) places.get(name)?.classList.add('wrong');
 }
 
+// What the page says where the tutor's feedback names no node.
+export const NO_NODE_RIGHT = 'No node is right here: the answer was an empty line.';
+
+/**
+ * What the page says of a verdict beside the tutor's feedback: the marks in
+ * words when the answer was wrong or named a wrong node, and that no node
+ * was right where none was.
+ * @param {Verdict} verdict
+ * @returns {string[]}
+ */
+export function verdictInWords(verdict) {
+  const words = [];
+  if (!verdict.correct || list(verdict.wrong).length > 0) words.push(marksInWords(verdict));
+  if (list(verdict.right).length === 0) words.push(NO_NODE_RIGHT);
+  return words;
+}
+
 /**
  * The marks in words: "Right: g h. Yours: g k."
  * @param {Verdict} verdict

@@ -90,12 +90,26 @@ function measure(lines) {
     cursor: cursorBox ? { top: cursorBox.top, bottom: cursorBox.bottom } : null,
     cursorColour: cursor ? getComputedStyle(cursor).backgroundColor : null,
     background: getComputedStyle(/** @type {Element} */ (document.getElementById('terminal'))).backgroundColor,
+    text: getComputedStyle(/** @type {Element} */ (document.querySelector('#terminal .xterm-rows'))).color,
     found,
     marks,
   };
 }
 
 const inWindow = (top, bottom, height) => top >= 0 && bottom <= height;
+
+// WCAG's contrast ratio of two computed colours, "rgb(r, g, b)".
+function contrast(/** @type {string} */ one, /** @type {string} */ other) {
+  const luminance = (/** @type {string} */ colour) => {
+    const [r, g, b] = (colour.match(/[\d.]+/g) || []).map(Number).map((channel) => {
+      const c = channel / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [dark, light] = [luminance(one), luminance(other)].sort((a, b) => a - b);
+  return (light + 0.05) / (dark + 0.05);
+}
 
 const shared = sharedBrowserAndServer(test);
 
@@ -186,8 +200,19 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
       const inView = second.marks.filter((mark) => mark.inView);
       for (const mark of inView) assert.ok(mark.drawn, `${mark.kind} is drawn`);
       // The cursor and the marks stand out from the background.
-      assert.notEqual(second.cursorColour, second.background, 'the cursor stands out');
-      for (const mark of inView) assert.notEqual(mark.colour, second.background, `${mark.kind} stands out`);
+      assert.ok(contrast(second.text, second.background) >= 4.5, `text ${second.text} on ${second.background}`);
+      assert.ok(contrast(second.cursorColour, second.background) >= 3, `the cursor ${second.cursorColour} stands out`);
+      for (const mark of inView) {
+        assert.ok(contrast(mark.colour, second.background) >= 3, `${mark.kind} ${mark.colour} stands out`);
+      }
+      // The log beside the terminal, for assistive technology, says the
+      // marks in words on each tree a question was asked on.
+      const said = await page.evaluate(() =>
+        [...document.querySelectorAll('#terminal-log [aria-description]')].map((tree) =>
+          tree.getAttribute('aria-description'),
+        ),
+      );
+      assert.deepEqual(said, ['Right: no node. Yours: np.', `Right: ${GOVERNMENT.right[1]}. Yours: np.`]);
       if (SCREENSHOTS) {
         await page.screenshot(`${SCREENSHOTS}/terminal-${name.replace(/\W+/g, '-')}.png`);
       }

@@ -100,6 +100,8 @@ function inSight(view) {
     feedback: place(rows.filter((row) => /Congratulations|Sorry/.test(row.textContent)).at(-1)),
     prompt: place(last),
     field: place(cursor ?? last),
+    // The page's words beside the terminal for a wrong answer.
+    aside: place(document.querySelector('#terminal-aside:not([hidden])')),
     tree: null,
     height,
   };
@@ -147,6 +149,12 @@ function hangingFaults() {
   return faults;
 }
 
+// The last feedback the native program has written.
+const lastFeedback = (chunks) =>
+  plainLines(chunks)
+    .filter((line) => /Congratulations|Sorry/.test(line))
+    .at(-1) ?? '';
+
 // The last line the native program has written when it waits, for a view
 // whose rows this test does not model.
 const lastLine = (chunks) =>
@@ -187,6 +195,7 @@ for (const { name, context: options, view } of SCREENS) {
         const faults = [];
         const must = ['prompt', 'field'];
         if (ANSWERED.has(index)) must.push('feedback');
+        if (view === 'terminal' && /Sorry/.test(lastFeedback(waiting[index + 1]))) must.push('aside');
         const asks = !/choice/.test(lastLine(waiting[index + 1]));
         if (view === 'plain' && asks && sight.height >= 600) must.push('tree');
         for (const what of must) {
