@@ -196,26 +196,31 @@ function createLineDiscipline(options) {
 
   // Escape sequences arrive whole within one report of the terminal
   // (arrow keys, function keys, Alt with a key, or pasted ones): they are
-  // skipped, never echoed nor sent. Returns the index after the sequence.
+  // skipped, never echoed nor sent. A control character ends a sequence
+  // and is not part of it: an ESC typed into a text field and then Enter,
+  // or Alt with Enter, still ends the line. Returns the index after the
+  // sequence.
   function skipEscape(data, start) {
     let i = start + 1;
-    if (i >= data.length) return i;
+    if (i >= data.length || isControl(data.charCodeAt(i))) return i;
     const introducer = data[i];
     i += 1;
     if (introducer === '[') {
       while (i < data.length) {
         const code = data.charCodeAt(i);
+        if (isControl(code)) return i;
         i += 1;
         if (code >= 0x40 && code <= 0x7e) break;
       }
       return i;
     }
-    if (introducer === 'O') return Math.min(i + 1, data.length);
+    if (introducer === 'O') return i < data.length && !isControl(data.charCodeAt(i)) ? i + 1 : i;
     if (']P_^X'.includes(introducer)) {
       while (i < data.length) {
         const code = data.charCodeAt(i);
         if (code === 0x07) return i + 1;
         if (code === ESC) return data[i + 1] === '\\' ? i + 2 : i + 1;
+        if (isControl(code)) return i;
         i += 1;
       }
       return i;

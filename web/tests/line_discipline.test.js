@@ -97,6 +97,11 @@ test('what each kind of keystroke sends', async () => {
       reports: ['a', '\x1b[A', '\x1b[1;5D', 'b', '\x1bOP', '\x1b[3~', '\x1b', 'c', '\x1bx', '\x1b]0;t\x07', 'd\r'],
       sent: ['abcd\n'],
     },
+    {
+      name: 'a control ends an escape sequence and still counts',
+      reports: ['a\x1b\r', 'b\x1b[\r', 'c\x1bO\x7f\r', 'd\x1b]0;t\x04', '\x1b\x04'],
+      sent: ['a\n', 'b\n', '\n', 'd', '<EOF>'],
+    },
     { name: 'other controls are dropped', reports: ['\x03a\x01\x1a\x00\x7f\x7fb\u0085\x0c\r'], sent: ['b\n'] },
     { name: 'a lone surrogate goes as U+FFFD', reports: ['\ud800\r'], sent: ['\ufffd\n'] },
   ];
