@@ -243,14 +243,19 @@ function cookedInput(actions) {
       i += character.length;
       if (character === '\x1b') {
         // An escape sequence: ESC [ up to a final byte, ESC O and one more,
-        // or ESC and one character.
+        // or ESC and one character; a control character ends it and counts
+        // on its own, as an Enter after an ESC does.
+        const goesOn = () => i < data.length && !isControl(data[i]);
         if (data[i] === '[') {
           i += 1;
-          while (i < data.length && !/[@-~]/.test(data[i])) i += 1;
+          while (goesOn() && !/[@-~]/.test(data[i])) i += 1;
+          if (goesOn()) i += 1;
         } else if (data[i] === 'O') {
           i += 1;
+          if (goesOn()) i += 1;
+        } else if (goesOn()) {
+          i += 1;
         }
-        i += 1;
       } else if (character === '\r') {
         sent.push(line.join('') + '\n');
         line = [];
