@@ -233,7 +233,8 @@ function createLineDiscipline(options) {
   // END_OF_INPUT where Ctrl-D ended the input. The lines of a paste go out
   // together, as they would through a pipe.
   function type(data) {
-    const echo = [];
+    // Typing ends output still being drawn: the line comes back first.
+    const echo = [outputEnds()];
     const sent = [];
     let text = '';
     let afterCarriageReturn = false;
@@ -321,25 +322,50 @@ function createLineDiscipline(options) {
     }
   }
 
-  // The tutor writes `bytes`. They go to the screen unchanged, between
-  // `before` and `after`: a half-typed line is taken off the screen
-  // before the output and drawn again after it, so that it stays at the
-  // end of the screen, where Backspace expects it, as readline keeps it.
-  function output(bytes) {
-    const line = pending();
-    const before = eraseLine();
+  // The tutor's output. It goes to the screen unchanged, between what
+  // outputBegins() and outputEnds() return: a half-typed line is taken off
+  // the screen before the output and drawn again after it, so that it
+  // stays at the end of the screen, where Backspace expects it, as
+  // readline keeps it. Output that comes in many small writes (one between
+  // each two notes) is best drawn between one begin and one end: the line
+  // is drawn again once, not once for each write.
+  /** @type {string | null} */
+  let held = null; // the line taken off the screen, while output is being drawn
+
+  function outputBegins() {
+    if (held !== null) return '';
+    held = pending();
+    return eraseLine();
+  }
+
+  /** @param {Uint8Array} bytes */
+  function outputBytes(bytes) {
     for (const byte of bytes) observeOutputByte(byte);
+  }
+
+  function outputEnds() {
+    if (held === null) return '';
+    const line = held;
+    held = null;
     const after = [];
-    for (const character of line) after.push(echoCharacter(character, character.codePointAt(0)));
-    return { before, after: after.join('') };
+    for (const character of line)
+      after.push(echoCharacter(character, /** @type {number} */ (character.codePointAt(0))));
+    return after.join('');
+  }
+
+  /** @param {Uint8Array} bytes */
+  function output(bytes) {
+    const before = outputBegins();
+    outputBytes(bytes);
+    return { before, after: outputEnds() };
   }
 
   // The line typed so far and not yet sent.
   function pending() {
-    return entryText.join('');
+    return held !== null ? held : entryText.join('');
   }
 
-  return { type, output, pending };
+  return { type, output, outputBegins, outputBytes, outputEnds, pending };
 }
 
 // A long paste is worked through in slices this long, a task each, so the

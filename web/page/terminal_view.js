@@ -147,6 +147,7 @@ function createTerminalView({ element, container, log, template, host }) {
   let gathered = [];
 
   function writeGathered(resolve) {
+    draw(line.outputEnds());
     // Byte arrays next to each other go as one.
     /** @type {(string | Uint8Array | (() => void))[]} */
     const writes = [];
@@ -242,15 +243,16 @@ function createTerminalView({ element, container, log, template, host }) {
       transcript.entry(entry);
       return lastDrawn;
     }
-    const around = line.output(entry.bytes);
-    draw(around.before);
+    // The line begun comes off the screen before the first output of a
+    // task and back after the last (writeGathered), not around each.
+    draw(line.outputBegins());
+    line.outputBytes(entry.bytes);
     draw(entry.bytes);
     if (entry.kind === 'drawing' && comingDrawing) {
       const note = comingDrawing;
       comingDrawing = null;
       draw(() => placeTree(note));
     }
-    draw(around.after);
     transcript.entry(entry);
     return lastDrawn;
   }
