@@ -100,7 +100,7 @@ function runPage() {
   });
   const terminal = createTerminalView({
     element: byId('terminal-view'),
-    container: byId('terminal'),
+    container: byId('terminal-box'),
     log: byId('terminal-log'),
     template: byId('terminal-files'),
     host,
@@ -171,9 +171,11 @@ function runPage() {
     }
   });
   restart.addEventListener('click', startSession);
-  // "#terminal" in the address also names the terminal's box, and a
-  // browser's scroll to it can come after the view took the focus (in the
-  // single-file page, whose terminal is there at once) and take it away.
+  // "#plain" and "#terminal" in the address choose a view and name no
+  // element: a browser that scrolls to the element an address names may
+  // take the focus with it, late (WebKit clears the focus when it scrolls
+  // to an element that cannot take it). Should nothing have the focus once
+  // the page has loaded, the view takes it.
   window.addEventListener('load', () => {
     if (document.activeElement === document.body) active.focus();
   });

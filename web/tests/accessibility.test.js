@@ -201,7 +201,7 @@ test('a desk whose terminal cannot load says why and runs the plain view', async
     try {
       await statusSays(/xterm\.js is missing/)(page);
       assert.equal(
-        await page.evaluate(() => (document.getElementById('terminal')?.getClientRects().length ?? 0) > 0),
+        await page.evaluate(() => (document.getElementById('terminal-box')?.getClientRects().length ?? 0) > 0),
         false,
         'the terminal is hidden',
       );

@@ -162,7 +162,7 @@ const QUESTION = 'is a sister of which node(s)?';
  * @param {'plain' | 'terminal'} view
  */
 async function useView(page, frame, view) {
-  const input = view === 'plain' ? '#answer' : '#terminal';
+  const input = view === 'plain' ? '#answer' : '#terminal-box';
   await untilTold(frame, view, MENU, 1, 'the menu');
   await frame.click(input);
   await page.keyboard.type('3');
@@ -181,7 +181,7 @@ async function useView(page, frame, view) {
   const other = view === 'plain' ? 'terminal' : 'plain';
   await frame.click('label[for="plain-choice"]');
   await until(frame, shows, `${other}-view`, `the ${other} view, switched to`);
-  await frame.click(other === 'plain' ? '#answer' : '#terminal');
+  await frame.click(other === 'plain' ? '#answer' : '#terminal-box');
   await page.keyboard.type('7');
   await page.keyboard.press('Enter');
   await until(frame, shows, 'restart', `the end of the session, in the ${other} view`);

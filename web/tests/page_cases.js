@@ -362,7 +362,7 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
         const loaded = () => !/Loading/.test(document.getElementById('status')?.textContent || '');
         await until(page, loaded, undefined, 'the status', SHOW_LIMIT_MS);
         assert.match(await statusText(page), says);
-        assert.equal(await isShown(page, '#terminal'), false, 'the terminal is hidden');
+        assert.equal(await isShown(page, '#terminal-box'), false, 'the terminal is hidden');
       } finally {
         await page.close();
       }

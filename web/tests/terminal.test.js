@@ -47,14 +47,14 @@ const GOVERNMENT = answers([['6', 2]]);
 // Where the terminal, its cursor's row and the given lines stand in the
 // window, and what is marked where.
 function measure(lines) {
-  const screen = /** @type {HTMLElement} */ (document.querySelector('#terminal .xterm-screen'));
-  const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+  const screen = /** @type {HTMLElement} */ (document.querySelector('#terminal-box .xterm-screen'));
+  const rows = [...document.querySelectorAll('#terminal-box .xterm-rows > div')];
   const box = screen.getBoundingClientRect();
   const cell = { width: box.width / 80, height: box.height / rows.length };
   const texts = rows.map((row) => (row.textContent || '').replace(/\u00a0/g, ' '));
-  const cursor = document.querySelector('#terminal .xterm-cursor');
+  const cursor = document.querySelector('#terminal-box .xterm-cursor');
   const rowAt = (/** @type {number} */ y) => Math.floor((y - box.top) / cell.height);
-  const marks = [...document.querySelectorAll('#terminal .treviko-mark')].map((mark) => {
+  const marks = [...document.querySelectorAll('#terminal-box .treviko-mark')].map((mark) => {
     const at = mark.getBoundingClientRect();
     const row = rowAt(at.top + at.height / 2);
     const column = Math.round((at.left - box.left) / cell.width);
@@ -89,8 +89,8 @@ function measure(lines) {
     window: innerHeight,
     cursor: cursorBox ? { top: cursorBox.top, bottom: cursorBox.bottom } : null,
     cursorColour: cursor ? getComputedStyle(cursor).backgroundColor : null,
-    background: getComputedStyle(/** @type {Element} */ (document.getElementById('terminal'))).backgroundColor,
-    text: getComputedStyle(/** @type {Element} */ (document.querySelector('#terminal .xterm-rows'))).color,
+    background: getComputedStyle(/** @type {Element} */ (document.getElementById('terminal-box'))).backgroundColor,
+    text: getComputedStyle(/** @type {Element} */ (document.querySelector('#terminal-box .xterm-rows'))).color,
     found,
     marks,
   };
@@ -129,7 +129,7 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
         until(
           page,
           (wanted) =>
-            [...document.querySelectorAll('#terminal .xterm-rows > div')].some((row) =>
+            [...document.querySelectorAll('#terminal-box .xterm-rows > div')].some((row) =>
               row.textContent?.replace(/\u00a0/g, ' ').includes(wanted),
             ),
           text,
