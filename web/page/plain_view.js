@@ -71,6 +71,14 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
         if (box.top - by < margin) by = box.top - margin;
       }
       if (Math.abs(by) >= 1) window.scrollBy(0, by);
+      // The focus the view was given while out of sight, unless the student
+      // has put it elsewhere meanwhile: taken here, where the page has just
+      // been laid out for the measures above, it costs no layout of its
+      // own, and the scroll is the one just made.
+      if (focusWanted && !element.hidden) {
+        focusWanted = false;
+        if (document.activeElement === document.body || !document.activeElement) field.focus({ preventScroll: true });
+      }
     });
   }
 
@@ -95,10 +103,6 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
         if (shown && element.hidden && log.textContent !== '') {
           element.hidden = false;
           seen = true;
-          // The focus the view was given while out of sight, unless the
-          // student has put it elsewhere meanwhile.
-          if (focusWanted && (document.activeElement === document.body || !document.activeElement)) field.focus();
-          focusWanted = false;
         }
         aids.showTree(transcript.marked());
         inView();
