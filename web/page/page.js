@@ -93,6 +93,7 @@ function runPage() {
     log: byId('plain-log'),
     form: byId('answer-form'),
     field: byId('answer'),
+    send: byId('send'),
     endInput: byId('end-input'),
     aids: { result: byId('result'), label: byId('answer-label'), hint: byId('answer-hint'), taps: byId('answer-taps') },
     endLine: status.parentElement,

@@ -16,6 +16,7 @@ const LINE_END = /[\r\n]/;
  * @param {HTMLElement} parts.log
  * @param {HTMLFormElement} parts.form
  * @param {HTMLInputElement} parts.field
+ * @param {HTMLButtonElement} parts.send the form's submit button
  * @param {HTMLButtonElement} parts.endInput
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement }} parts.aids
  *   the elements around the field (see answer_aids.js)
@@ -24,7 +25,7 @@ const LINE_END = /[\r\n]/;
  * @param {import('./session.js').SessionHost} parts.host
  * @returns {import('./session.js').View & { sessionEnded(): void }}
  */
-function createPlainView({ element, log, form, field, endInput, aids: aidParts, endLine, host }) {
+function createPlainView({ element, log, form, field, send, endInput, aids: aidParts, endLine, host }) {
   // A long session's last few hundred exercises: far more than a
   // terminal's scrollback, and little enough that a flood of output
   // costs the page little to lay out.
@@ -138,8 +139,7 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
 
   const aids = createAnswerAids({ ...aidParts, field, sendLine: (line) => sendKeys(`${line}\r`) });
 
-  form.addEventListener('submit', (event) => {
-    event.preventDefault();
+  function sendField() {
     const line = field.value;
     field.value = '';
     const typed = aids.sent();
@@ -150,6 +150,24 @@ function createPlainView({ element, log, form, field, endInput, aids: aidParts, 
     // it was typed there; a line made by taps leaves the focus on Send, so
     // that a phone does not open its keyboard for a student who taps.
     if (typed) field.focus();
+  }
+
+  // Enter and Send are taken before they submit the form: a frame that a
+  // course site sandboxes without allowing forms drops a submission before
+  // the form hears of it. The submit event stays for whatever else submits.
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    sendField();
+  });
+  field.addEventListener('keydown', (event) => {
+    // An Enter that ends an input method's composition is the method's.
+    if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229) return;
+    event.preventDefault();
+    sendField();
+  });
+  send.addEventListener('click', (event) => {
+    event.preventDefault();
+    sendField();
   });
 
   // End input is Ctrl-D on an empty line: a line begun goes first, whole.

@@ -43,7 +43,7 @@ const FOLDER = '/course/treviko/';
 const SETTINGS = [
   { name: 'the site', page: 'index.html' },
   { name: 'the site under its policy', page: 'index.html', policy: SITE_POLICY },
-  { name: 'the site in a sandboxed frame', page: 'index.html', sandbox: 'allow-scripts allow-forms' },
+  { name: 'the site in a sandboxed frame', page: 'index.html', sandbox: 'allow-scripts' },
   { name: 'the one file under its policy', page: 'treviko.html', policy: SINGLE_FILE_POLICY },
 ];
 
