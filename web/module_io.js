@@ -12,13 +12,14 @@
 // attached to a page every fetched copy stays in its memory.
 //
 // instantiateWasm is emscripten's public hook for this. The embedded bytes
-// are not public: getBinary(wasmBinaryFile) is emscripten 3.1.6's own code
-// for decoding them, the one internal name this module uses (web/CMakeLists.txt
-// refuses another emscripten until this is checked again). HEAPU8, below, is
+// are not public: wasmBinaryFile, their data: URL, and getBinary, emscripten
+// 3.1.6's own code for decoding it, are the internal names this module uses
+// (web/CMakeLists.txt refuses another emscripten until this is checked
+// again). HEAPU8, below, is
 // the memory's view that emscripten keeps current for code inside the module.
 Module.instantiateWasm = function (imports, receiveInstance) {
   var compiled = Module.trevikoCompiled || {};
-  if (!compiled.module) compiled.module = WebAssembly.compile(getBinary(wasmBinaryFile));
+  if (!compiled.module) compiled.module = WebAssembly.compile(embeddedBytes());
   compiled.module
     .then(function (module) {
       return WebAssembly.instantiate(module, imports);
@@ -29,6 +30,18 @@ Module.instantiateWasm = function (imports, receiveInstance) {
   // The exports come later, through receiveInstance.
   return {};
 };
+
+// The embedded bytes are base64 in a data: URL. The browser's own decoder,
+// where it has one, takes a small part of the time of emscripten's loop,
+// which runs once, before the first prompt, too few times to be optimised.
+var trevikoDataUrl = 'data:application/octet-stream;base64,';
+function embeddedBytes() {
+  var decode = /** @type {any} */ (Uint8Array).fromBase64;
+  if (typeof decode === 'function' && wasmBinaryFile.indexOf(trevikoDataUrl) === 0) {
+    return decode(wasmBinaryFile.slice(trevikoDataUrl.length));
+  }
+  return getBinary(wasmBinaryFile);
+}
 
 // Input the host gave beyond what the tutor's buffer took; the rest of it
 // is handed out before the host is asked again.
