@@ -12,7 +12,8 @@
 // xterm.js) is the page's own, so the difference is what the module costs:
 // loading, compiling, instantiating and running the tutor up to its menu.
 //
-// Measured in one run, loads of the page and of the limit taking turns:
+// Measured in one run, loads of the page, the limit and the floor taking
+// turns:
 // - the plain view on a Pixel 7 (as a phone gets it): everything loaded,
 //   navigation to the first prompt on screen, also with the CPU slowed
 //   4 times (CDP Emulation.setCPUThrottlingRate, a mid-range phone), and
@@ -75,7 +76,10 @@ async function menuBytes() {
   }
 }
 
-// The limit page's files: index.html with the stub in treviko.js's place.
+// The limit page's files: index.html with the stub in treviko.js's place;
+// and the floor, a page of nothing but the first screen's text, put there
+// by a script of one line: what the browser itself takes, and the harness
+// with it, to show any text a script writes.
 /** @param {Buffer} menu */
 function limitFiles(menu) {
   const html = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
@@ -87,7 +91,17 @@ function limitFiles(menu) {
   return 0;
 }
 `;
-  return { 'limit.html': html.replace(tag, '<script defer src="limit_tutor.js"></script>'), 'limit_tutor.js': stub };
+  const floor = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8" /><meta name="viewport" content="width=device-width, initial-scale=1" />
+<title>floor</title></head><body><pre id="plain-log"></pre>
+<script>document.getElementById('plain-log').textContent = ${JSON.stringify(menu.toString('latin1')).replace(/</g, '\\u003c')};</script>
+</body></html>
+`;
+  return {
+    'limit.html': html.replace(tag, '<script defer src="limit_tutor.js"></script>'),
+    'limit_tutor.js': stub,
+    'floor.html': floor,
+  };
 }
 
 /**
@@ -128,7 +142,7 @@ async function main() {
   const browser = await chromium.launch();
   try {
     console.log(
-      `${browser.version}, ${RUNS} loads of the page and of the limit in each case, over http from the loopback`,
+      `${browser.version}, ${RUNS} loads of the page, the limit and the floor in each case, over http from the loopback`,
     );
     console.log(`the limit writes the tutor's first ${menu.length} bytes at once`);
     const figures = [];
@@ -137,17 +151,21 @@ async function main() {
       const page = { prompt: [], feedback: [], bytes: 0 };
       /** @type {{ prompt: number[] }} */
       const limit = { prompt: [] };
+      /** @type {{ prompt: number[] }} */
+      const floor = { prompt: [] };
       for (let run = 0; run < RUNS; run += 1) {
         const real = await load(browser, server, { ...shown, file: 'index.html', answer: true });
         page.prompt.push(real.prompt);
         page.feedback.push(real.feedback);
         page.bytes = real.bytes;
         limit.prompt.push((await load(browser, server, { ...shown, file: 'limit.html' })).prompt);
+        floor.prompt.push((await load(browser, server, { ...shown, file: 'floor.html' })).prompt);
       }
       const figure = {
         ...shown,
         prompt: median(page.prompt),
         limit: median(limit.prompt),
+        floor: median(floor.prompt),
         feedback: median(page.feedback),
         worstFeedback: Math.max(...page.feedback),
         bytes: page.bytes,
@@ -155,7 +173,7 @@ async function main() {
       figures.push(figure);
       console.log(`${shown.name}:`);
       console.log(
-        `  navigation to the first prompt: median ${ms(figure.prompt)}, the limit ${ms(figure.limit)} (${(figure.prompt / figure.limit).toFixed(2)} times)`,
+        `  navigation to the first prompt: median ${ms(figure.prompt)}, the limit ${ms(figure.limit)} (${(figure.prompt / figure.limit).toFixed(2)} times), the floor ${ms(figure.floor)}`,
       );
       console.log(
         `  Enter to the feedback: median ${ms(figure.feedback)}, worst ${ms(figure.worstFeedback)}; ${verdict(figure.feedback <= MOST_FEEDBACK_MS)} (${MOST_FEEDBACK_MS} ms)`,
