@@ -88,6 +88,10 @@ function createSessions(runTreviko, { onEnded }) {
       drawn: Promise.resolve(), // settles once the view shows all so far
       ended: false,
       transcript: [],
+      // The transcript's oldest entry still kept: entries go from the front
+      // by this count, and the list is cut down now and then, so that
+      // forgetting one is not a copy of all the rest.
+      first: 0,
       characters: 0,
       decoder: new TextDecoder(),
       drawing: null, // the drawing being written: notation, bytes left, parts
@@ -103,8 +107,13 @@ function createSessions(runTreviko, { onEnded }) {
   function record(run, entry) {
     run.transcript.push(entry);
     run.characters += entry.text.length;
-    while (run.characters > TRANSCRIPT_LIMIT && run.transcript.length > 1) {
-      run.characters -= run.transcript.shift().text.length;
+    while (run.characters > TRANSCRIPT_LIMIT && run.transcript.length - run.first > 1) {
+      run.characters -= run.transcript[run.first].text.length;
+      run.first += 1;
+    }
+    if (run.first > 1024 && run.first * 2 > run.transcript.length) {
+      run.transcript = run.transcript.slice(run.first);
+      run.first = 0;
     }
   }
 
@@ -243,7 +252,7 @@ function createSessions(runTreviko, { onEnded }) {
   function showIn(next, draft) {
     view = next;
     const run = current;
-    const shown = next.show(run ? run.transcript.slice() : [], draft || '');
+    const shown = next.show(run ? run.transcript.slice(run.first) : [], draft || '');
     if (run) drawnBy(run, shown);
     return shown;
   }

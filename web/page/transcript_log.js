@@ -193,15 +193,18 @@ function createTranscriptLog(element, kept) {
   // Entries wait to be drawn until the page's next task, all at once, so
   // a flood of output is laid out once a task, and only as much of it as
   // will be kept is drawn at all.
+  // Those before `skipped` will not be kept, and are not drawn.
   const waiting = [];
+  let skipped = 0;
   let waitingCharacters = 0;
   let timer = null;
 
   function flush() {
     clearTimeout(timer);
     timer = null;
-    for (const item of waiting) draw(item);
+    for (let at = skipped; at < waiting.length; at += 1) draw(waiting[at]);
     waiting.length = 0;
+    skipped = 0;
     waitingCharacters = 0;
   }
 
@@ -209,7 +212,10 @@ function createTranscriptLog(element, kept) {
     if (item.text === '' && item.kind !== 'note') return;
     waiting.push(item);
     waitingCharacters += item.text.length;
-    while (waitingCharacters - waiting[0].text.length >= kept) waitingCharacters -= waiting.shift().text.length;
+    while (waitingCharacters - waiting[skipped].text.length >= kept) {
+      waitingCharacters -= waiting[skipped].text.length;
+      skipped += 1;
+    }
     if (timer === null) timer = setTimeout(flush, 0);
   }
 
@@ -217,6 +223,7 @@ function createTranscriptLog(element, kept) {
     clearTimeout(timer);
     timer = null;
     waiting.length = 0;
+    skipped = 0;
     waitingCharacters = 0;
     element.textContent = '';
     characters = 0;
