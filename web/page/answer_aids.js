@@ -38,6 +38,13 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   // The menu follows the last answer of a topic, and the tree it was asked
   // on has gone up out of sight: the result shows a copy of it, marked.
   let treeWanted = false;
+  // What the notes ask of the result and the taps, made on the page by
+  // render(), once a frame: a flood of answers (a long paste) notes
+  // thousands of questions a second, and only the last is seen.
+  /** @type {Verdict | null} */
+  let resultWanted = null;
+  /** @type {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: unknown } | { kind: 'none' } | null} */
+  let tapsWanted = null;
 
   /** @param {string} text */
   function setLabel(text) {
@@ -153,7 +160,6 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     result.classList.toggle('is-wrong', !verdict.correct);
     result.replaceChildren(...parts);
     result.hidden = false;
-    resultIsOld = false;
   }
 
   /**
@@ -169,34 +175,51 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
       case 'question':
         treeWanted = false;
         result.querySelector('.tree-copy')?.remove();
-        if (resultIsOld) result.hidden = true;
+        if (resultIsOld) {
+          result.hidden = true;
+          resultWanted = null;
+        }
         resultIsOld = false;
         if (typeof note.prompt === 'string') setLabel(note.prompt);
         hint.textContent = HINTS.question;
-        question(treeNodes);
+        tapsWanted = { kind: 'nodes', nodes: treeNodes };
         break;
       case 'verdict':
-        showResult(note);
-        noTaps();
+        resultWanted = note;
+        resultIsOld = false;
+        tapsWanted = { kind: 'none' };
         // The hint says how to answer until the first answer has been
         // judged; after that the student knows, and the room goes to the
         // tree.
         hint.hidden = true;
         break;
       case 'menu':
-        treeWanted = !result.hidden && !resultIsOld;
+        treeWanted = (resultWanted !== null || !result.hidden) && !resultIsOld;
         resultIsOld = true;
         if (typeof note.prompt === 'string') setLabel(note.prompt);
         hint.textContent = HINTS.menu;
-        menu(note.entries);
+        tapsWanted = { kind: 'menu', entries: note.entries };
         break;
       default:
     }
   }
 
+  // What the notes since the last frame ask for, on the page.
+  function render() {
+    if (resultWanted) showResult(resultWanted);
+    resultWanted = null;
+    const wanted = tapsWanted;
+    tapsWanted = null;
+    if (wanted?.kind === 'nodes') question(wanted.nodes);
+    else if (wanted?.kind === 'menu') menu(wanted.entries);
+    else if (wanted?.kind === 'none') noTaps();
+  }
+
   // The session has ended: nothing more to tap, and the field takes no
   // line (it would go nowhere); Enter in it starts a new session.
   function ended() {
+    render();
+    tapsWanted = null;
     noTaps();
     setLabel('The session has ended');
     // The status line below says how to begin again.
@@ -211,7 +234,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
    * @param {Element | null} drawing
    */
   function showTree(drawing) {
-    if (!treeWanted || !drawing) return;
+    if (!treeWanted || !drawing || resultWanted) return;
     treeWanted = false;
     const copy = /** @type {HTMLElement} */ (drawing.cloneNode(true));
     copy.removeAttribute('role');
@@ -225,6 +248,8 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
 
   function clear() {
     treeWanted = false;
+    resultWanted = null;
+    tapsWanted = null;
     treeNodes = [];
     resultIsOld = false;
     hint.hidden = false;
@@ -249,7 +274,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     return wasTyped;
   }
 
-  return { note, sync, sent, showTree, ended, clear };
+  return { note, render, sync, sent, showTree, ended, clear };
 }
 
 // How the marks on the tree look, for the eye (the words say it already).

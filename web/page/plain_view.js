@@ -55,6 +55,8 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
       // What waits to be drawn goes on the page first, so the measures are
       // of what will be painted.
       transcript.flush();
+      aids.render();
+      aids.showTree(transcript.marked());
       const height = window.visualViewport?.height ?? window.innerHeight;
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
@@ -105,7 +107,6 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
           element.hidden = false;
           seen = true;
         }
-        aids.showTree(transcript.marked());
         inView();
         resolve();
       };

@@ -26,8 +26,13 @@ export function createTally(element) {
   /** @type {Map<string, Count>} */
   const counts = new Map();
   let ended = false;
+  // A verdict's count goes on the page in the next frame, with those of
+  // every other verdict noted before it: a long paste answers thousands.
+  let frame = 0;
 
   function render() {
+    cancelAnimationFrame(frame);
+    frame = 0;
     element.hidden = counts.size === 0 && !ended;
     let right = 0;
     let asked = 0;
@@ -63,7 +68,7 @@ export function createTally(element) {
       count.asked += 1;
       if (correct === true) count.right += 1;
       counts.set(topic, count);
-      render();
+      if (frame === 0) frame = requestAnimationFrame(render);
     },
     end() {
       ended = true;
