@@ -186,34 +186,55 @@ function createTerminalView({ element, container, log, template, host }) {
   }
 
   // The marks on the trees. Each drawing is noted just before its lines; once
-  // they are on the terminal, a marker on each of its seven lines keeps
-  // where it is as the terminal scrolls. A question is asked on the last
-  // tree drawn, and its verdict marked there: the node asked about, the
-  // right nodes and the wrong picks, over the letters, which stay as the
-  // tutor wrote them.
+  // they are on the terminal, a marker on its top line keeps where it is as
+  // the terminal scrolls. A question is asked on the last tree drawn, and
+  // its verdict marked there: the node asked about, the right nodes and the
+  // wrong picks, over the letters, which stay as the tutor wrote them, each
+  // a decoration on a marker of its own line. The terminal moves every
+  // marker at every line it scrolls, so only the latest trees keep theirs:
+  // a long paste of answers draws thousands.
+  const MARKED_TREES = 8;
+  /** @typedef {{ nodes: { name: string, line: number, column: number }[], top: any, marks: any[] }} Tree */
   /** @type {{ nodes: { name: string, line: number, column: number }[] } | null} */
   let comingDrawing = null;
-  /** @type {{ nodes: { name: string, line: number, column: number }[], lines: any[] } | null} */
+  /** @type {Tree | null} */
   let lastTree = null;
-  /** @type {typeof lastTree} */
+  /** @type {Tree | null} */
   let askedOn = null;
-  /** @type {any[]} */
-  let marks = [];
+  /** @type {Tree[]} */
+  let trees = [];
+
+  /** @param {Tree} tree */
+  function forgetTree(tree) {
+    for (const { decoration, marker } of tree.marks) {
+      decoration.dispose();
+      marker.dispose();
+    }
+    tree.marks = [];
+    tree.top?.dispose();
+  }
 
   function placeTree(note) {
     // The cursor is at the start of the line after the drawing.
-    const lines = Array.from({ length: 7 }, (_, at) => term.registerMarker(at - 7));
-    lastTree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], lines };
+    lastTree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], top: term.registerMarker(-7), marks: [] };
+    trees.push(lastTree);
+    while (trees.length > MARKED_TREES) forgetTree(/** @type {Tree} */ (trees.shift()));
   }
 
   function mark(tree, name, kind) {
     const node = tree && tree.nodes.find((each) => each.name === name);
-    const marker = node && tree.lines[node.line];
-    if (!marker || marker.isDisposed) return;
+    if (!node || !tree.top || tree.top.isDisposed) return;
+    // The node's line, as an offset from the cursor's.
+    const buffer = term.buffer.active;
+    const marker = term.registerMarker(tree.top.line + node.line - (buffer.baseY + buffer.cursorY));
+    if (!marker) return;
     const decoration = term.registerDecoration({ marker, x: node.column, width: String(name).length, layer: 'top' });
-    if (!decoration) return;
+    if (!decoration) {
+      marker.dispose();
+      return;
+    }
     decoration.onRender((/** @type {HTMLElement} */ box) => box.classList.add('treviko-mark', `treviko-${kind}`));
-    marks.push(decoration);
+    tree.marks.push({ decoration, marker });
   }
 
   function markNote(note) {
@@ -227,8 +248,8 @@ function createTerminalView({ element, container, log, template, host }) {
   }
 
   function forgetMarks() {
-    for (const decoration of marks) decoration.dispose();
-    marks = [];
+    for (const tree of trees) forgetTree(tree);
+    trees = [];
     comingDrawing = null;
     lastTree = null;
     askedOn = null;
