@@ -198,11 +198,9 @@ function createTerminalView({ element, container, log, template, host }) {
   /** @type {{ nodes: { name: string, line: number, column: number }[] } | null} */
   let comingDrawing = null;
   /** @type {Tree | null} */
-  let lastTree = null;
-  /** @type {Tree | null} */
   let askedOn = null;
   /** @type {Tree[]} */
-  let trees = [];
+  let trees = []; // oldest first: the last is the last drawn
 
   /** @param {Tree} tree */
   function forgetTree(tree) {
@@ -210,14 +208,12 @@ function createTerminalView({ element, container, log, template, host }) {
       decoration.dispose();
       marker.dispose();
     }
-    tree.marks = [];
     tree.top?.dispose();
   }
 
   function placeTree(note) {
     // The cursor is at the start of the line after the drawing.
-    lastTree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], top: term.registerMarker(-7), marks: [] };
-    trees.push(lastTree);
+    trees.push({ nodes: Array.isArray(note.nodes) ? note.nodes : [], top: term.registerMarker(-7), marks: [] });
     while (trees.length > MARKED_TREES) forgetTree(/** @type {Tree} */ (trees.shift()));
   }
 
@@ -239,7 +235,7 @@ function createTerminalView({ element, container, log, template, host }) {
 
   function markNote(note) {
     if (note.kind === 'question') {
-      askedOn = lastTree;
+      askedOn = trees.at(-1) ?? null;
       mark(askedOn, note.node, 'asked');
     } else if (note.kind === 'verdict') {
       for (const name of note.right || []) mark(askedOn, name, 'right');
@@ -251,7 +247,6 @@ function createTerminalView({ element, container, log, template, host }) {
     for (const tree of trees) forgetTree(tree);
     trees = [];
     comingDrawing = null;
-    lastTree = null;
     askedOn = null;
   }
 
@@ -287,12 +282,18 @@ function createTerminalView({ element, container, log, template, host }) {
     cursorCheck = requestAnimationFrame(keepCursorInView);
   }
 
-  function keepCursorInView() {
-    if (!term || !shown) return;
-    const screen = container.querySelector('.xterm-screen');
-    if (!screen) return;
+  // The terminal's screen where the page has it, and the height of a row.
+  function measured() {
+    const screen = term && shown ? container.querySelector('.xterm-screen') : null;
+    if (!screen) return null;
     const box = screen.getBoundingClientRect();
-    const cell = box.height / term.rows;
+    return { box, cell: box.height / term.rows };
+  }
+
+  function keepCursorInView() {
+    const screen = measured();
+    if (!screen) return;
+    const { box, cell } = screen;
     const buffer = term.buffer.active;
     const top = box.top + (buffer.baseY + buffer.cursorY - buffer.viewportY) * cell;
     if (top + cell > innerHeight - EDGE) scrollBy({ top: top + cell - innerHeight + EDGE, behavior: 'instant' });
@@ -303,13 +304,12 @@ function createTerminalView({ element, container, log, template, host }) {
   // or, where that leaves too few, in the whole window, which the page then
   // scrolls to the cursor.
   function fitRows() {
-    if (!term || !shown) return;
-    const screen = container.querySelector('.xterm-screen');
-    if (!screen) return;
-    const cell = screen.getBoundingClientRect().height / term.rows;
-    if (!(cell > 0)) return;
-    const chrome = container.getBoundingClientRect().height - screen.getBoundingClientRect().height;
-    const top = container.getBoundingClientRect().top + scrollY;
+    const screen = measured();
+    if (!screen || !(screen.cell > 0)) return;
+    const { box, cell } = screen;
+    const around = container.getBoundingClientRect();
+    const chrome = around.height - box.height;
+    const top = around.top + scrollY;
     const below = Math.floor((innerHeight - top - chrome - EDGE) / cell);
     const whole = Math.floor((innerHeight - chrome - 2 * EDGE) / cell);
     const rows = Math.max(MIN_ROWS, below >= MIN_ROWS ? below : whole);
