@@ -219,7 +219,6 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   // line (it would go nowhere); Enter in it starts a new session.
   function ended() {
     render();
-    tapsWanted = null;
     noTaps();
     setLabel('The session has ended');
     // The status line below says how to begin again.
@@ -234,7 +233,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
    * @param {Element | null} drawing
    */
   function showTree(drawing) {
-    if (!treeWanted || !drawing || resultWanted) return;
+    if (!treeWanted || !drawing) return;
     treeWanted = false;
     const copy = /** @type {HTMLElement} */ (drawing.cloneNode(true));
     copy.removeAttribute('role');

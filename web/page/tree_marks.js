@@ -81,7 +81,7 @@ export function markTree(places, verdict) {
 }
 
 // What the page says where the tutor's feedback names no node.
-export const NO_NODE_RIGHT = 'No node is right here: the answer was an empty line.';
+const NO_NODE_RIGHT = 'No node is right here: the answer was an empty line.';
 
 /**
  * What the page says of a verdict beside the tutor's feedback: the marks in
