@@ -15,8 +15,8 @@
 // are not public: wasmBinaryFile, their data: URL, and getBinary, emscripten
 // 3.1.6's own code for decoding it, are the internal names this module uses
 // (web/CMakeLists.txt refuses another emscripten until this is checked
-// again). HEAPU8, below, is
-// the memory's view that emscripten keeps current for code inside the module.
+// again). HEAPU8, below, is the memory's view that emscripten keeps current
+// for code inside the module.
 Module.instantiateWasm = function (imports, receiveInstance) {
   var compiled = Module.trevikoCompiled || {};
   if (!compiled.module) compiled.module = WebAssembly.compile(embeddedBytes());
