@@ -39,8 +39,9 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   // on has gone up out of sight: the result shows a copy of it, marked.
   let treeWanted = false;
   // What the notes ask of the result and the taps, made on the page by
-  // render(), once a frame: a flood of answers (a long paste) notes
-  // thousands of questions a second, and only the last is seen.
+  // render() once the view draws what came with them: a flood of output
+  // (a long paste at the menu) notes many menus between two draws, and
+  // only the last is seen.
   /** @type {Verdict | null} */
   let resultWanted = null;
   /** @type {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: unknown } | { kind: 'none' } | null} */
@@ -204,7 +205,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     }
   }
 
-  // What the notes since the last frame ask for, on the page.
+  // What the notes since the last draw ask for, on the page.
   function render() {
     if (resultWanted) showResult(resultWanted);
     resultWanted = null;

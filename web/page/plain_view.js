@@ -55,8 +55,6 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
       // What waits to be drawn goes on the page first, so the measures are
       // of what will be painted.
       transcript.flush();
-      aids.render();
-      aids.showTree(transcript.marked());
       const height = window.visualViewport?.height ?? window.innerHeight;
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
@@ -103,10 +101,14 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
       const done = () => {
         pending = null;
         transcript.flush();
+        // The result and the taps in step with the log, as a reader of
+        // both, between two tasks, finds them.
+        aids.render();
         if (shown && element.hidden && log.textContent !== '') {
           element.hidden = false;
           seen = true;
         }
+        aids.showTree(transcript.marked());
         inView();
         resolve();
       };
