@@ -130,8 +130,9 @@ async function loadTemplate(template) {
  * @returns {import('./session.js').View}
  */
 function createTerminalView({ element, container, log, template, host }) {
-  // As much as the terminal's own scrollback holds, about.
-  const transcript = createTranscriptLog(log, 1 << 16);
+  // As much as the terminal's own scrollback holds, about; for assistive
+  // technology only, beside the terminal's own screen.
+  const transcript = createTranscriptLog(log, 1 << 16, { shown: false });
   let term = null;
   let loading = null;
   let ready = Promise.resolve();

@@ -6,8 +6,9 @@
 // drawing's lines themselves hidden from it. The element's text is exactly
 // the transcript's text, so its lines are the lines a terminal shows.
 //
-// A line that begins with tabs is an element of its own, whose text, where
-// it wraps, goes on under its first character rather than at the left edge.
+// A line that begins with tabs is an element of its own, its line end
+// with it, whose text, where it wraps, goes on under its first character
+// rather than at the left edge.
 // Each node's name in a drawing is an element of its own too, where the
 // library's note says it stands, so that an answer's verdict can be marked
 // on the tree it was asked on.
@@ -21,12 +22,16 @@ const BLOCK = 1024;
 const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
 
 // `kept`: the characters kept on the page; beyond them the oldest go, as
-// a terminal's scrollback forgets its top.
+// a terminal's scrollback forgets its top. `shown`: whether the log is on
+// the screen, or there for assistive technology alone, which needs none
+// of the hanging lines' and the nodes' elements: the text goes in as it
+// came, and the marks only in words.
 /**
  * @param {HTMLElement} element
  * @param {number} kept
+ * @param {{ shown?: boolean }} [options]
  */
-function createTranscriptLog(element, kept) {
+function createTranscriptLog(element, kept, { shown = true } = {}) {
   let characters = 0;
   // The line led by tabs that text goes into until its line end, if any;
   // whether what has been drawn ends a line.
@@ -92,15 +97,21 @@ function createTranscriptLog(element, kept) {
   }
 
   function text(value) {
+    if (!shown) {
+      plainText(value);
+      return;
+    }
     let start = 0;
     while (start < value.length) {
       if (openLine) {
         const lineEnd = value.indexOf('\n', start);
-        const end = lineEnd < 0 ? value.length : lineEnd;
-        if (end > start) intoOpenLine(value.slice(start, end));
+        const end = lineEnd < 0 ? value.length : lineEnd + 1;
+        intoOpenLine(value.slice(start, end));
         if (lineEnd < 0) return;
         openLine = null;
-        start = lineEnd;
+        atLineStart = true;
+        start = end;
+        continue;
       }
       // The plain lines up to the next line that begins with a tab.
       let tabbed;
@@ -126,23 +137,23 @@ function createTranscriptLog(element, kept) {
     }
   }
 
-  // What was typed goes on the line it was typed on; its line end ends it.
+  // What was typed goes on the line it was typed on, its line end with it.
   function typed(value) {
-    const lineEnd = value.indexOf('\n');
-    const onLine = openLine && lineEnd !== 0 ? value.slice(0, lineEnd < 0 ? value.length : lineEnd) : '';
     const span = document.createElement('span');
     span.className = 'typed';
-    if (onLine) {
+    if (openLine) {
+      const lineEnd = value.indexOf('\n');
+      const onLine = lineEnd < 0 ? value : value.slice(0, lineEnd + 1);
       span.textContent = onLine;
       openLine.appendChild(span);
       blockSize += onLine.length;
       characters += onLine.length;
-      if (onLine.length === value.length) return;
+      if (lineEnd < 0) return;
       openLine = null;
-      typed(value.slice(onLine.length));
+      atLineStart = true;
+      if (onLine.length < value.length) typed(value.slice(onLine.length));
       return;
     }
-    openLine = null;
     span.textContent = value;
     append(span, value.length, value.endsWith('\n'));
     atLineStart = value.endsWith('\n');
@@ -160,7 +171,12 @@ function createTranscriptLog(element, kept) {
     span.setAttribute('aria-label', `Tree: ${notation}`);
     const lines = document.createElement('span');
     lines.setAttribute('aria-hidden', 'true');
-    latestTree = { image: span, places: drawNodes(lines, value, nodesNoted ?? []) };
+    if (shown) {
+      latestTree = { image: span, places: drawNodes(lines, value, nodesNoted ?? []) };
+    } else {
+      lines.textContent = value;
+      latestTree = { image: span, places: new Map() };
+    }
     nodesNoted = null;
     span.appendChild(lines);
     append(span, value.length, value.endsWith('\n'));
