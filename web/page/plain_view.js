@@ -26,10 +26,10 @@ const LINE_END = /[\r\n]/;
  * @returns {import('./session.js').View & { sessionEnded(): void }}
  */
 function createPlainView({ element, log, form, field, send, endInput, aids: aidParts, endLine, host }) {
-  // A long session's last few hundred exercises: far more than a
-  // terminal's scrollback, and little enough that a flood of output
-  // costs the page little to lay out.
-  const transcript = createTranscriptLog(log, 1 << 18);
+  // A long session's last few dozen exercises, as much as the terminal's
+  // scrollback: a flood of output (a long paste of answers) is laid out
+  // anew at each read of the tutor's, and the cost is by the character.
+  const transcript = createTranscriptLog(log, 1 << 16);
   // Only its filtering counts here: a line handed to it whole comes back
   // as what a terminal would send for it, and nothing stays behind.
   let cooked = createLineDiscipline({ cols: 80 });
