@@ -141,16 +141,17 @@ function createTerminalView({ element, container, log, template, host }) {
   let lastDrawn = Promise.resolve();
   // What to draw, gathered while the tutor writes and handed to the
   // terminal once the task's writes are done: a drawing of a tree comes
-  // as a write of its own, and xterm.js's cost is by the write. A function
-  // among them is called once the terminal has taken in everything before
-  // it, with its cursor where that left it.
-  /** @type {(string | Uint8Array | (() => void))[]} */
+  // as a write of its own, and xterm.js's cost is by the write. A tree
+  // among them has its top line marked once the terminal has taken in
+  // everything before it, with its cursor where that left it, if it is
+  // still one of the trees kept by then.
+  /** @type {(string | Uint8Array | Tree)[]} */
   let gathered = [];
 
   function writeGathered(resolve) {
     draw(line.outputEnds());
     // Byte arrays next to each other go as one.
-    /** @type {(string | Uint8Array | (() => void))[]} */
+    /** @type {(Uint8Array | string | (() => void))[]} */
     const writes = [];
     let bytes = [];
     const writeBytes = () => {
@@ -161,14 +162,19 @@ function createTerminalView({ element, container, log, template, host }) {
     for (const part of gathered) {
       if (part instanceof Uint8Array) {
         bytes.push(part);
-        continue;
+      } else if (typeof part === 'string') {
+        writeBytes();
+        writes.push(part);
+      } else if (trees.includes(part)) {
+        writeBytes();
+        // The cursor is at the start of the line after the drawing.
+        writes.push(() => (part.top = term.registerMarker(-7)));
       }
-      writeBytes();
-      writes.push(part);
     }
     writeBytes();
     gathered = [];
     const done = () => {
+      showMarks();
       cursorInViewSoon();
       resolve();
     };
@@ -180,22 +186,29 @@ function createTerminalView({ element, container, log, template, host }) {
     });
   }
 
+  /** @param {string | Uint8Array | Tree} data */
   function draw(data) {
-    if (typeof data !== 'function' && data.length === 0) return;
+    if ((typeof data === 'string' || data instanceof Uint8Array) && data.length === 0) return;
     if (gathered.length === 0) lastDrawn = new Promise((resolve) => queueMicrotask(() => writeGathered(resolve)));
     gathered.push(data);
   }
 
-  // The marks on the trees. Each drawing is noted just before its lines; once
-  // they are on the terminal, a marker on its top line keeps where it is as
-  // the terminal scrolls. A question is asked on the last tree drawn, and
-  // its verdict marked there: the node asked about, the right nodes and the
-  // wrong picks, over the letters, which stay as the tutor wrote them, each
-  // a decoration on a marker of its own line. The terminal moves every
-  // marker at every line it scrolls, so only the latest trees keep theirs:
-  // a long paste of answers draws thousands.
+  // The marks on the trees. Each drawing is noted just before its lines;
+  // once they are on the terminal, a marker on its top line keeps where it
+  // is as the terminal scrolls. A question is asked on the last tree drawn,
+  // and its verdict marked there: the node asked about, the right nodes
+  // and the wrong picks, over the letters, which stay as the tutor wrote
+  // them, each a decoration on a marker of its own line. The terminal
+  // moves every marker at every line it scrolls, and a long paste of
+  // answers draws thousands of trees: only the latest trees are kept, and
+  // a mark is put on once the writes that hold its tree are done, so that
+  // the trees gone by then cost nothing.
   const MARKED_TREES = 8;
-  /** @typedef {{ nodes: { name: string, line: number, column: number }[], top: any, marks: any[] }} Tree */
+  /**
+   * @typedef {{ nodes: { name: string, line: number, column: number }[], top: any,
+   *   marks: any[], coming: [string, string][] }} Tree
+   *   coming: the marks to put on, as [name, kind]
+   */
   /** @type {{ nodes: { name: string, line: number, column: number }[] } | null} */
   let comingDrawing = null;
   /** @type {Tree | null} */
@@ -212,15 +225,17 @@ function createTerminalView({ element, container, log, template, host }) {
     tree.top?.dispose();
   }
 
-  function placeTree(note) {
-    // The cursor is at the start of the line after the drawing.
-    trees.push({ nodes: Array.isArray(note.nodes) ? note.nodes : [], top: term.registerMarker(-7), marks: [] });
+  function keepTree(note) {
+    /** @type {Tree} */
+    const tree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], top: null, marks: [], coming: [] };
+    trees.push(tree);
     while (trees.length > MARKED_TREES) forgetTree(/** @type {Tree} */ (trees.shift()));
+    return tree;
   }
 
   function mark(tree, name, kind) {
-    const node = tree && tree.nodes.find((each) => each.name === name);
-    if (!node || !tree.top || tree.top.isDisposed) return;
+    const node = tree.nodes.find((each) => each.name === name);
+    if (!node) return;
     // The node's line, as an offset from the cursor's.
     const buffer = term.buffer.active;
     const marker = term.registerMarker(tree.top.line + node.line - (buffer.baseY + buffer.cursorY));
@@ -234,13 +249,21 @@ function createTerminalView({ element, container, log, template, host }) {
     tree.marks.push({ decoration, marker });
   }
 
+  function showMarks() {
+    for (const tree of trees) {
+      if (tree.coming.length === 0 || !tree.top || tree.top.isDisposed) continue;
+      for (const [name, kind] of tree.coming) mark(tree, name, kind);
+      tree.coming = [];
+    }
+  }
+
   function markNote(note) {
     if (note.kind === 'question') {
       askedOn = trees.at(-1) ?? null;
-      mark(askedOn, note.node, 'asked');
-    } else if (note.kind === 'verdict') {
-      for (const name of note.right || []) mark(askedOn, name, 'right');
-      for (const name of note.wrong || []) mark(askedOn, name, 'wrong');
+      askedOn?.coming.push([note.node, 'asked']);
+    } else if (note.kind === 'verdict' && askedOn) {
+      for (const name of note.right || []) askedOn.coming.push([name, 'right']);
+      for (const name of note.wrong || []) askedOn.coming.push([name, 'wrong']);
     }
   }
 
@@ -255,7 +278,7 @@ function createTerminalView({ element, container, log, template, host }) {
     if (entry.kind === 'note') {
       const { note } = entry;
       if (note.kind === 'drawing') comingDrawing = note;
-      else if (note.kind === 'question' || note.kind === 'verdict') draw(() => markNote(note));
+      else markNote(note);
       // The log beside the terminal says the same for assistive technology.
       transcript.entry(entry);
       return lastDrawn;
@@ -266,9 +289,8 @@ function createTerminalView({ element, container, log, template, host }) {
     line.outputBytes(entry.bytes);
     draw(entry.bytes);
     if (entry.kind === 'drawing' && comingDrawing) {
-      const note = comingDrawing;
+      draw(keepTree(comingDrawing));
       comingDrawing = null;
-      draw(() => placeTree(note));
     }
     transcript.entry(entry);
     return lastDrawn;
