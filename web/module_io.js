@@ -78,10 +78,13 @@ Module.trevikoWriteOutput = function (bytes, size) {
   }
 };
 
+// Bytes of an answer that are not UTF-8 become U+FFFD. One decoder for
+// every note: a long paste of answers makes thousands.
+var trevikoNoteDecoder = new TextDecoder();
+
 Module.trevikoNote = function (note, size) {
   try {
-    // Bytes of an answer that are not UTF-8 become U+FFFD.
-    Module.trevikoIo.note(JSON.parse(new TextDecoder().decode(HEAPU8.subarray(note, note + size))));
+    Module.trevikoIo.note(JSON.parse(trevikoNoteDecoder.decode(HEAPU8.subarray(note, note + size))));
   } catch (error) {
     // What the host does with it is no concern of the tutor's.
   }

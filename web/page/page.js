@@ -40,10 +40,20 @@ function runPage() {
   // Beside the terminal, in the page's words, what the tutor's feedback
   // leaves unsaid: the marks in words, and that no node was right where
   // none was. (The plain view says it in its result.)
+  // Put on the page once a frame, for the latest verdict: a long paste
+  // answers thousands between two frames.
   const aside = byId('terminal-aside');
+  let asideVerdict = null;
+  let asideFrame = 0;
   function besideTheTerminal(value) {
     if (!value || value.kind !== 'verdict') return;
-    aside.textContent = verdictInWords(value).join(' ');
+    asideVerdict = value;
+    if (asideFrame === 0) asideFrame = requestAnimationFrame(showAside);
+  }
+  function showAside() {
+    asideFrame = 0;
+    if (!asideVerdict) return;
+    aside.textContent = verdictInWords(asideVerdict).join(' ');
     aside.hidden = aside.textContent === '';
   }
   let runs = 0;
@@ -51,6 +61,7 @@ function runPage() {
     (io) => {
       const run = ++runs;
       tally.clear();
+      asideVerdict = null;
       aside.hidden = true;
       const note = io.note;
       return tutor()({
