@@ -29,7 +29,7 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   // A long session's last few dozen exercises, as much as the terminal's
   // scrollback: a flood of output (a long paste of answers) is laid out
   // anew at each read of the tutor's, and the cost is by the character.
-  const transcript = createTranscriptLog(log, 1 << 16);
+  const transcript = createTranscriptLog(log, 1 << 16, { drawn: logDrawn });
   // Only its filtering counts here: a line handed to it whole comes back
   // as what a terminal would send for it, and nothing stays behind.
   let cooked = createLineDiscipline({ cols: 80 });
@@ -50,11 +50,11 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   function inView() {
     if (frame !== null) return;
     frame = requestAnimationFrame(() => {
+      // What waits to be drawn goes on the page first, so the measures are
+      // of what will be painted; this frame is the one that places it.
+      if (shown) transcript.flush();
       frame = null;
       if (!shown) return;
-      // What waits to be drawn goes on the page first, so the measures are
-      // of what will be painted.
-      transcript.flush();
       const height = window.visualViewport?.height ?? window.innerHeight;
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
@@ -90,34 +90,41 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   channel.port1.onmessage = () => nextTasks.shift()();
   let lastYield = performance.now();
 
-  // Settles once the new text is on the page, so that the tutor waits for
-  // the page rather than the page for the tutor: at once, or, once the
-  // tutor has had the page for a few milliseconds, in a task of its own,
-  // so the page goes on answering and painting through a flood of output.
+  // What the log has just drawn brings with it the result and the taps,
+  // in step with it, as a reader of both, between two tasks, finds them.
+  function logDrawn() {
+    aids.render();
+    if (shown && element.hidden && log.firstChild) {
+      element.hidden = false;
+      seen = true;
+    }
+    aids.showTree(transcript.marked());
+    inView();
+  }
+
+  // Settles once the tutor may go on, so that it waits for the page rather
+  // than the page for it: at once, or, once the tutor has had the page for
+  // a few milliseconds, in a task of its own, with the new text drawn, so
+  // the page goes on answering and painting through a flood of output.
+  // What comes meanwhile is drawn at the next such task, at the log's own,
+  // or in the frame, whichever is first: nothing is painted in between,
+  // and a flood's text that would not be kept is not drawn at all.
   let pending = null;
   function drawn() {
     if (pending) return pending;
     pending = new Promise((resolve) => {
-      const done = () => {
-        pending = null;
-        transcript.flush();
-        // The result and the taps in step with the log, as a reader of
-        // both, between two tasks, finds them.
-        aids.render();
-        if (shown && element.hidden && log.textContent !== '') {
-          element.hidden = false;
-          seen = true;
-        }
-        aids.showTree(transcript.marked());
-        inView();
-        resolve();
-      };
       if (performance.now() - lastYield < 8) {
-        queueMicrotask(done);
+        queueMicrotask(() => {
+          pending = null;
+          inView();
+          resolve();
+        });
       } else {
         nextTasks.push(() => {
           lastYield = performance.now();
-          done();
+          pending = null;
+          transcript.flush();
+          resolve();
         });
         channel.port2.postMessage(null);
       }

@@ -1,8 +1,9 @@
 // @ts-check
 // One run of the tutor at a time and what the views share of it: the input
 // waiting for the tutor, the pace at which output may come (a read waits
-// until the view on show has drawn everything written so far), and the
-// transcript, from which a view shown later draws the whole session.
+// until the view on show has caught up with everything written so far),
+// and the transcript, from which a view shown later draws the whole
+// session.
 //
 // The transcript is a list of entries, oldest first:
 //   { kind: 'text', bytes, text }     output, as the tutor wrote it
@@ -20,7 +21,9 @@
 //   show(transcript, draft) -> Promise   draws the whole transcript afresh,
 //                                        with `draft` as the line begun
 //   output(entry) -> Promise | undefined draws a new output entry; settles
-//                                        once it is on screen
+//                                        once the view is ready for more:
+//                                        the entry drawn, or to be drawn
+//                                        before the page is next painted
 // A view draws its own echo: what it sends, it has already shown.
 //
 // The page's other views' members (hide, focus, input, statusHint) are the
@@ -85,7 +88,7 @@ function createSessions(runTreviko, { onEnded }) {
     return {
       input: [], // byte arrays and END_OF_INPUT, oldest first
       waiting: null, // the pending read's resolve
-      drawn: Promise.resolve(), // settles once the view shows all so far
+      drawn: Promise.resolve(), // settles once the view has caught up
       ended: false,
       transcript: [],
       // The transcript's oldest entry still kept: entries go from the front

@@ -25,13 +25,14 @@ const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
 // a terminal's scrollback forgets its top. `shown`: whether the log is on
 // the screen, or there for assistive technology alone, which needs none
 // of the hanging lines' and the nodes' elements: the text goes in as it
-// came, and the marks only in words.
+// came, and the marks only in words. `drawn`: called once entries waiting
+// have been drawn, for what goes on the page in step with them.
 /**
  * @param {HTMLElement} element
  * @param {number} kept
- * @param {{ shown?: boolean }} [options]
+ * @param {{ shown?: boolean, drawn?: () => void }} [options]
  */
-function createTranscriptLog(element, kept, { shown = true } = {}) {
+function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } = {}) {
   let characters = 0;
   // The line led by tabs that text goes into until its line end, if any;
   // whether what has been drawn ends a line.
@@ -218,10 +219,12 @@ function createTranscriptLog(element, kept, { shown = true } = {}) {
   function flush() {
     clearTimeout(timer);
     timer = null;
+    if (waiting.length === 0) return;
     for (let at = skipped; at < waiting.length; at += 1) draw(waiting[at]);
     waiting.length = 0;
     skipped = 0;
     waitingCharacters = 0;
+    drawn();
   }
 
   function entry(item) {
