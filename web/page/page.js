@@ -8,7 +8,7 @@ import { tutor } from './globals.js';
 import { createPlainView } from './plain_view.js';
 import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
-import { createTally } from './tally.js';
+import { createTally, afterWaitingTasks } from './tally.js';
 import { verdictInWords } from './tree_marks.js';
 
 const status = document.getElementById('status');
@@ -40,18 +40,19 @@ function runPage() {
   // Beside the terminal, in the page's words, what the tutor's feedback
   // leaves unsaid: the marks in words, and that no node was right where
   // none was. (The plain view says it in its result.)
-  // Put on the page once a frame, for the latest verdict: a long paste
+  // Put on the page as the tally is, for the latest verdict: a long paste
   // answers thousands between two frames.
   const aside = byId('terminal-aside');
   let asideVerdict = null;
-  let asideFrame = 0;
+  /** @type {(() => void) | null} */
+  let asideLater = null;
   function besideTheTerminal(value) {
     if (!value || value.kind !== 'verdict') return;
     asideVerdict = value;
-    if (asideFrame === 0) asideFrame = requestAnimationFrame(showAside);
+    asideLater ??= afterWaitingTasks(showAside);
   }
   function showAside() {
-    asideFrame = 0;
+    asideLater = null;
     if (!asideVerdict) return;
     aside.textContent = verdictInWords(asideVerdict).join(' ');
     aside.hidden = aside.textContent === '';
@@ -62,6 +63,8 @@ function runPage() {
       const run = ++runs;
       tally.clear();
       asideVerdict = null;
+      asideLater?.();
+      asideLater = null;
       aside.hidden = true;
       const note = io.note;
       return tutor()({

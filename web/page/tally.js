@@ -19,6 +19,25 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
  */
 
 /**
+ * Calls `work` in a frame after the tasks already waiting: among them the
+ * view's drawing of the output that came with what `work` shows, which
+ * then goes on the screen first, not a frame later for want of the time.
+ * Returns what cancels it.
+ * @param {() => void} work
+ * @returns {() => void}
+ */
+export function afterWaitingTasks(work) {
+  let frame = 0;
+  const timer = setTimeout(() => {
+    frame = requestAnimationFrame(work);
+  });
+  return () => {
+    clearTimeout(timer);
+    cancelAnimationFrame(frame);
+  };
+}
+
+/**
  * @param {HTMLElement} element where the tally is shown; hidden while nothing is counted
  * @returns {Tally}
  */
@@ -26,13 +45,14 @@ export function createTally(element) {
   /** @type {Map<string, Count>} */
   const counts = new Map();
   let ended = false;
-  // A verdict's count goes on the page in the next frame, with those of
+  // A verdict's count goes on the page in a frame soon after, with those of
   // every other verdict noted before it: a long paste answers thousands.
-  let frame = 0;
+  /** @type {(() => void) | null} */
+  let cancel = null;
 
   function render() {
-    cancelAnimationFrame(frame);
-    frame = 0;
+    cancel?.();
+    cancel = null;
     element.hidden = counts.size === 0 && !ended;
     let right = 0;
     let asked = 0;
@@ -68,7 +88,7 @@ export function createTally(element) {
       count.asked += 1;
       if (correct === true) count.right += 1;
       counts.set(topic, count);
-      if (frame === 0) frame = requestAnimationFrame(render);
+      cancel ??= afterWaitingTasks(render);
     },
     end() {
       ended = true;
