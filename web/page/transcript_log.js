@@ -21,6 +21,11 @@ const BLOCK = 1024;
 
 const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
 
+// A log for assistive technology alone draws this many milliseconds after
+// its first entry waiting, not before the screen beside it has drawn the
+// same output, and a flood of output in fewer pieces.
+const UNSEEN_DELAY = 50;
+
 // `kept`: the characters kept on the page; beyond them the oldest go, as
 // a terminal's scrollback forgets its top. `shown`: whether the log is on
 // the screen, or there for assistive technology alone, which needs none
@@ -235,7 +240,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       waitingCharacters -= waiting[skipped].text.length;
       skipped += 1;
     }
-    if (timer === null) timer = setTimeout(flush, 0);
+    if (timer === null) timer = setTimeout(flush, shown ? 0 : UNSEEN_DELAY);
   }
 
   function clear() {
