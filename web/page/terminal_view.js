@@ -151,7 +151,7 @@ function createTerminalView({ element, container, log, template, host }) {
   function writeGathered(resolve) {
     draw(line.outputEnds());
     // Byte arrays next to each other go as one.
-    /** @type {(Uint8Array | string | (() => void))[]} */
+    /** @type {(string | Uint8Array | (() => void))[]} */
     const writes = [];
     let bytes = [];
     const writeBytes = () => {
@@ -167,8 +167,12 @@ function createTerminalView({ element, container, log, template, host }) {
         writes.push(part);
       } else if (trees.includes(part)) {
         writeBytes();
-        // The cursor is at the start of the line after the drawing.
-        writes.push(() => (part.top = term.registerMarker(-7)));
+        // The cursor is at the start of the line after the drawing. Later
+        // writes may have left the tree behind by the time the terminal
+        // gets here.
+        writes.push(() => {
+          if (trees.includes(part)) part.top = term.registerMarker(-7);
+        });
       }
     }
     writeBytes();
