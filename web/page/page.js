@@ -53,7 +53,6 @@ function runPage() {
   }
   function showAside() {
     asideLater = null;
-    if (!asideVerdict) return;
     aside.textContent = verdictInWords(asideVerdict).join(' ');
     aside.hidden = aside.textContent === '';
   }
