@@ -54,6 +54,24 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   let blockSize = 0;
   const blockSizes = []; // of the blocks before it, oldest first
 
+  // Beyond what is kept, the oldest full blocks go.
+  function forgetOldest() {
+    while (characters > kept && blockSizes.length > 0) {
+      characters -= blockSizes.shift();
+      element.removeChild(element.firstChild);
+    }
+  }
+
+  // A line has ended, on its own or inside a line led by tabs: the block,
+  // if full, takes no more.
+  function lineEnded() {
+    if (blockSize >= BLOCK) {
+      blockSizes.push(blockSize);
+      block = null;
+    }
+    forgetOldest();
+  }
+
   function append(node, length, endsLine) {
     if (!block) {
       block = element.appendChild(document.createElement('div'));
@@ -62,14 +80,8 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     block.appendChild(node);
     blockSize += length;
     characters += length;
-    if (endsLine && blockSize >= BLOCK) {
-      blockSizes.push(blockSize);
-      block = null;
-    }
-    while (characters > kept && blockSizes.length > 0) {
-      characters -= blockSizes.shift();
-      element.removeChild(element.firstChild);
-    }
+    if (endsLine) lineEnded();
+    else forgetOldest();
   }
 
   // Plain lines as text, in pieces ending at a line end once the block is
@@ -116,6 +128,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
         if (lineEnd < 0) return;
         openLine = null;
         atLineStart = true;
+        lineEnded();
         start = end;
         continue;
       }
@@ -157,6 +170,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       if (lineEnd < 0) return;
       openLine = null;
       atLineStart = true;
+      lineEnded();
       if (onLine.length < value.length) typed(value.slice(onLine.length));
       return;
     }

@@ -290,6 +290,17 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
             `${origin}: a pasted megabyte answered in ${Date.now() - started} ms, the page at worst ${slowest} ms late`,
           );
 
+          // A line of eight thousand words at the menu: a menu for each,
+          // all of its lines led by tabs. A view that keeps only the end of
+          // a long session keeps that end, not the megabytes before it.
+          if (view.keepsTheEnd) {
+            await view.paste(page, `\r${'x '.repeat(8000)}\r7\r`);
+            await ended(page);
+            const kept = await page.evaluate(() => document.getElementById('plain-log')?.textContent?.length ?? 0);
+            const written = nativeOutput(['1', megabyte, '', 'x '.repeat(8000), '7'], true).length;
+            assert.ok(kept < written / 10, `the log keeps ${kept} characters of the ${written} written`);
+          }
+
           // Requests: what the engine reports (data: URLs carry what they
           // load in themselves), and over http what reached the server.
           const requests = await page.requests();
