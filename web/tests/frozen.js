@@ -69,7 +69,8 @@ export function spawnFrozen(program, options = {}) {
 }
 
 // One whole run of program on input; standard output may go to a file
-// descriptor instead of the pipe.
+// descriptor instead of the pipe, which takes up to a gigabyte: the random
+// typing's runs of megabyte pastes at the menu make hundreds of megabytes.
 /**
  * @param {string[]} program
  * @param {Buffer | string} input
@@ -81,7 +82,7 @@ export function runFrozen(program, input, stdout = 'pipe') {
     input,
     env,
     stdio: ['pipe', stdout, 'pipe'],
-    maxBuffer: 1 << 28,
+    maxBuffer: 1 << 30,
     timeout: 20000,
   });
   removeLeftovers(result.pid);
