@@ -166,6 +166,28 @@ function createLineDiscipline(options) {
       return entryCol[last] >= 0 ? character : '';
     }
     if (width === 0) {
+      const last = entryText.length - 1;
+      if (last >= 0) {
+        // The terminal joins it to nothing (the line's last character is a
+        // tab or zero-width, or an erasure's escape sequences came since
+        // it was drawn), but it goes with that character all the same, as
+        // Backspace takes it: what the line holds does not depend on what
+        // was typed and erased before.
+        entryText[last] += character;
+        if (entryCol[last] < 0) return '';
+        const before = columnsOf(/** @type {number} */ (entryText[last].codePointAt(0)));
+        if (before > 0) {
+          // Drawn again with it, so the terminal joins them, as when they
+          // are typed one after the other.
+          const text = eraseFrom(last) + entryText[last];
+          cursor.col += before;
+          lastWidth = before;
+          return text;
+        }
+        if (cursor.col >= cols) return '';
+        cursor.col += 1;
+        return character;
+      }
       // Nothing to join: a cell of its own, with no wrapping before it, so
       // none is left for it at the end of a row.
       if (cursor.col >= cols) {

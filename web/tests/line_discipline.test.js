@@ -83,6 +83,15 @@ test('what each kind of keystroke sends', async () => {
     { name: 'Ctrl-H is Backspace', reports: ['ab', '\x08', '\r'], sent: ['a\n'] },
     { name: 'Backspace on an empty line', reports: ['\x7f', 'a', '\r'], sent: ['a\n'] },
     { name: 'a letter and its accent go together', reports: ['ae\u0301', '\x7f', '\r'], sent: ['a\n'] },
+    // What random typing found, each mended: an accent goes with the
+    // character before it on the line, whatever came between.
+    {
+      name: 'an accent typed after an erasure goes with the letter before it',
+      reports: ['m', 'f', '\x7f', '\u0327', '\x7f', 'x', '\r'],
+      sent: ['x\n'],
+    },
+    { name: 'an accent goes with a tab before it', reports: ['a\t\u0301', '\x7f', 'b\r'], sent: ['ab\n'] },
+    { name: 'accents after Ctrl-U go together', reports: ['x', '\x15', '\u0301\u0327', '\x7f', 'c\r'], sent: ['c\n'] },
     { name: 'Ctrl-U', reports: ['abc', '\x15', 'd', '\r'], sent: ['d\n'] },
     { name: 'Ctrl-D on an empty line', reports: ['\x04'], sent: ['<EOF>'] },
     {
@@ -121,6 +130,13 @@ test('echo puts the screen back exactly as it was before an erased character', a
     { name: 'a tab at a stop', prompt: 'abcdefgh', reports: ['\t\t', '\x7f'], same: ['\t'] },
     { name: 'a wide character', prompt: '? ', reports: ['x世y', '\x7f', '\x7f'], same: ['x'] },
     { name: 'a letter with a combining accent', prompt: '? ', reports: ['ae\u0301b', '\x7f', '\x7f'], same: ['a'] },
+    { name: 'an accent typed after an erasure', prompt: '? ', reports: ['mf', '\x7f', '\u0327'], same: ['m\u0327'] },
+    {
+      name: 'an accent typed after erasing a wide character that wrapped',
+      prompt: 'p'.repeat(78),
+      reports: ['a世', '\x7f', '\u0301'],
+      same: ['a\u0301'],
+    },
     { name: 'Ctrl-U over tabs and wide characters', prompt: 'q ', reports: ['a\t世é b', '\x15'], same: [] },
     {
       name: 'a character that wrapped to the next row',
