@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "exercises/walk.h"
 #include "trees/phrase_tree.h"
 
 namespace treviko_notes {
@@ -13,9 +14,15 @@ namespace {
 using treviko::label_of;
 
 // Room for the largest note: a verdict whose yours and wrong both hold
-// MAX_PICKS entries of MAX_PICK_SIZE bytes, each byte six in JSON at most.
+// MAX_PICKS entries of MAX_PICK_SIZE bytes, each byte six in JSON at most;
+// a walk of its most steps, each about two lists of a whole tree's names,
+// a reason for each node, and MAX_PICKS names repeated.
 constexpr std::size_t NOTE_CAPACITY = 8192;
+constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
 static_assert(2 * MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 1024 <= NOTE_CAPACITY);
+static_assert(treviko_walk::MAX_STEPS * (2 * MOST_NAMES_JSON + 128) + treviko::BINARY_NODE_COUNT * 96 +
+                  MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 256 <=
+              NOTE_CAPACITY);
 
 // A note being written. A text that would not fit is cut, never overrun.
 struct NoteText {
@@ -92,6 +99,11 @@ NodeName name_of(const treviko::NodeLabels& labels, NodeIndex node, bool phrase)
   return {{label_of(labels, node), 'p'}, phrase ? 2U : 1U};
 }
 
+// A node of the tree a question is asked on, by its name in the question.
+NodeName name_in(const Session& session, const Asked& asked, NodeIndex node) {
+  return name_of(session.labels, node, asked.phrase_tree && treviko::phrase_suffix(node));
+}
+
 // Names, each once: what an answer names, the right answer's nodes.
 struct Names {
   std::array<std::string_view, MAX_PICKS> names;
@@ -109,25 +121,44 @@ struct Names {
   }
 };
 
-Names picks_of(std::string_view answer, AnswerReading reading) {
-  Names picks;
+// What an answer names, each once, and which of those it names more than
+// once, as far as it is read for the first.
+struct Picks {
+  Names named;
+  Names repeated;
+};
+
+Picks picks_of(std::string_view answer, AnswerReading reading) {
+  Picks picks;
+  Names& named = picks.named;
   if (reading == AnswerReading::Characters) {
     // Bytes seen are skipped at once, so that a long line of a few letters
     // costs one look-up a byte.
     std::array<bool, 256> seen{};
+    std::array<bool, 256> repeated{};
     seen[static_cast<unsigned char>(' ')] = true;
-    for (std::size_t at = 0; at < answer.size() && picks.count < MAX_PICKS; ++at) {
+    repeated[static_cast<unsigned char>(' ')] = true;
+    for (std::size_t at = 0; at < answer.size() && named.count < MAX_PICKS; ++at) {
       const auto byte = static_cast<unsigned char>(answer[at]);
-      if (seen[byte]) continue;
+      if (seen[byte]) {
+        if (!repeated[byte]) picks.repeated.add({answer.data() + at, 1});
+        repeated[byte] = true;
+        continue;
+      }
       seen[byte] = true;
-      picks.add({answer.data() + at, 1});
+      named.add({answer.data() + at, 1});
     }
     return picks;
   }
-  for (std::size_t at = answer.find_first_not_of(' '); at != std::string_view::npos && picks.count < MAX_PICKS;
+  for (std::size_t at = answer.find_first_not_of(' '); at != std::string_view::npos && named.count < MAX_PICKS;
        at = answer.find_first_not_of(' ', at)) {
     const std::size_t end = std::min(answer.find(' ', at), answer.size());
-    picks.add({answer.data() + at, std::min(end - at, MAX_PICK_SIZE)});
+    const std::string_view name{answer.data() + at, std::min(end - at, MAX_PICK_SIZE)};
+    if (named.has(name)) {
+      picks.repeated.add(name);
+    } else {
+      named.add(name);
+    }
     at = end;
   }
   return picks;
@@ -141,7 +172,7 @@ void put_about(NoteText& note, std::string_view kind, const Session& session, co
   put(note, R"(,"number":)");
   put_number(note, asked.number);
   put(note, R"(,"node":)");
-  put_string(note, name_of(session.labels, asked.node, asked.phrase_tree && treviko::phrase_suffix(asked.node)).view());
+  put_string(note, name_in(session, asked, asked.node).view());
 }
 
 }  // namespace
@@ -183,15 +214,13 @@ void note_question(Session& session, const Asked& asked, std::string_view prompt
   send(session.console, note, "}");
 }
 
-void note_verdict(Session& session, const Asked& asked, const Verdict& verdict) {
-  if (!listens(session.console)) return;
+void note_verdict(Session& session, const Asked& asked, const Verdict& verdict, const Names& yours) {
   std::array<NodeName, MAX_PICKS> right_names{};
   Names right;
   for (const NodeIndex node : verdict.right.first(std::min(verdict.right.size(), right_names.size()))) {
-    right_names[right.count] = name_of(session.labels, node, asked.phrase_tree && treviko::phrase_suffix(node));
+    right_names[right.count] = name_in(session, asked, node);
     right.add(right_names[right.count].view());
   }
-  const Names yours = picks_of(verdict.answer, verdict.reading);
   Names wrong;
   for (const std::string_view name : yours.listed()) {
     if (!right.has(name)) wrong.add(name);
@@ -210,6 +239,76 @@ void note_verdict(Session& session, const Asked& asked, const Verdict& verdict) 
   send(session.console, note, "}");
 }
 
+// A node's name as a JSON string, or "" for no node.
+void put_node(NoteText& note, const Session& session, const Asked& asked, NodeIndex node) {
+  put_string(note, node == treviko::NO_NODE ? std::string_view() : name_in(session, asked, node).view());
+}
+
+void put_nodes(NoteText& note, const Session& session, const Asked& asked, const treviko_walk::Nodes& nodes) {
+  put(note, "[");
+  for (std::size_t i = 0; i < nodes.count; ++i) {
+    if (i != 0) put(note, ",");
+    put_node(note, session, asked, nodes.at[i]);
+  }
+  put(note, "]");
+}
+
+struct WalkTopic {
+  std::string_view name;
+  treviko_walk::Topic topic;
+};
+constexpr std::array<WalkTopic, 4> WALK_TOPICS{{{"dominance", treviko_walk::Topic::Dominance},
+                                                {"sister", treviko_walk::Topic::Sister},
+                                                {"c-command", treviko_walk::Topic::CCommand},
+                                                {"government", treviko_walk::Topic::Government}}};
+
+// The question's definition walked on its tree, why each node of the tree
+// is right or not, and what the answer names more than once where that
+// alone makes it wrong.
+void note_walk(Session& session, const Asked& asked, const Names& repeated) {
+  const auto* known = std::find_if(WALK_TOPICS.begin(), WALK_TOPICS.end(),
+                                   [&](const WalkTopic& walk_topic) { return walk_topic.name == asked.topic; });
+  if (known == WALK_TOPICS.end()) return;
+  const treviko_walk::Question question{known->topic, asked.number, asked.node};
+
+  NoteText note;
+  put_about(note, "walk", session, asked);
+  put(note, R"(,"steps":[)");
+  const treviko_walk::Walk walk = treviko_walk::walk_of(question);
+  for (const treviko_walk::Step& step : walk.listed()) {
+    if (&step != walk.steps.data()) put(note, ",");
+    put(note, R"({"step":)");
+    put_string(note, treviko_walk::step_name(step.kind));
+    put(note, step.asks ? R"(,"asks":true,"of":)" : R"(,"asks":false,"of":)");
+    put_nodes(note, session, asked, step.of);
+    put(note, R"(,"by":)");
+    put_node(note, session, asked, step.by);
+    put(note, R"(,"clause":)");
+    put_string(note, treviko_walk::clause_name(step.clause));
+    put(note, R"(,"right":)");
+    put_nodes(note, session, asked, step.right);
+    put(note, "}");
+  }
+  put(note, R"(],"reasons":[)");
+  for (std::size_t node = 0; node < treviko_walk::node_count(question.topic); ++node) {
+    const treviko_walk::Reason reason = treviko_walk::reason_of(question, static_cast<NodeIndex>(node));
+    if (node != 0) put(note, ",");
+    put(note, R"({"name":)");
+    put_node(note, session, asked, static_cast<NodeIndex>(node));
+    put(note, reason.right ? R"(,"right":true,"why":)" : R"(,"right":false,"why":)");
+    put_string(note, treviko_walk::why_name(reason.why));
+    put(note, R"(,"by":)");
+    put_node(note, session, asked, reason.by);
+    put(note, R"(,"clause":)");
+    put_string(note, treviko_walk::clause_name(reason.clause));
+    put(note, "}");
+  }
+  put(note, R"(],"repeated":)");
+  put_strings(note,
+              treviko_walk::repeats_matter(question.topic) ? repeated.listed() : std::span<const std::string_view>());
+  send(session.console, note, "}");
+}
+
 }  // namespace
 
 void write_prompt(Session& session, const Asked& asked, std::string_view prompt) {
@@ -220,7 +319,11 @@ void write_prompt(Session& session, const Asked& asked, std::string_view prompt)
 }
 
 void write_feedback(Session& session, const Asked& asked, const Verdict& verdict) {
-  note_verdict(session, asked, verdict);
+  if (listens(session.console)) {
+    const Picks picks = picks_of(verdict.answer, verdict.reading);
+    note_verdict(session, asked, verdict, picks.named);
+    note_walk(session, asked, picks.repeated);
+  }
   treviko::write_text(session.console, verdict.feedback);
 }
 

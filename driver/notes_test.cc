@@ -195,7 +195,8 @@ class NotesTest : public testing::TestWithParam<NoteCase> {};
 
 // What a listening host hears of each question and verdict, and where: a
 // question's note just before its prompt, a verdict's after the answer and
-// just before its feedback, each as written; listening changes no byte.
+// just before its feedback, each as written, and the walk of the same
+// question right after the verdict; listening changes no byte.
 TEST_P(NotesTest, EachQuestionAndVerdictWhereItStands) {
   const NoteCase& c = GetParam();
   const std::string input = c.input + std::string(c.long_line, 'q') + c.more;
@@ -203,8 +204,17 @@ TEST_P(NotesTest, EachQuestionAndVerdictWhereItStands) {
   EXPECT_EQ(noted.output, run_dialogue(input, c.seed).output);
 
   std::vector<std::string> told;
+  const HeardNote* verdict = nullptr;
   for (const HeardNote& note : noted.notes) {
     SCOPED_TRACE(note.json);
+    if (verdict != nullptr) {
+      const std::string about = verdict->json.substr(0, verdict->json.find(R"(,"correct")"));
+      const std::string walk = R"({"kind":"walk")" + about.substr(about.find(',')) + R"(,"steps":[)";
+      EXPECT_EQ(note.json.substr(0, walk.size()), walk);
+      EXPECT_EQ(note.at, verdict->at);
+      verdict = nullptr;
+      continue;
+    }
     const std::string_view before = std::string_view(noted.output).substr(0, note.at);
     std::string_view after = std::string_view(noted.output).substr(note.at);
     const std::string_view kind = kind_of(note.json);
@@ -218,15 +228,83 @@ TEST_P(NotesTest, EachQuestionAndVerdictWhereItStands) {
     }
     if (kind == "verdict") {
       told.push_back(note.json);
+      verdict = &note;
       EXPECT_TRUE(before.ends_with(" which node(s)?\n"));
       after.remove_prefix(after.find_first_not_of("\n\t"));
       EXPECT_TRUE(after.starts_with(string_field(note.json, "feedback")));
     }
   }
   EXPECT_EQ(told, c.notes);
+  EXPECT_EQ(verdict, nullptr) << "no walk after the last verdict";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NotesTest, testing::ValuesIn(NOTE_CASES), transcripts::CaseName());
+
+struct WalkNoteCase {
+  const char* name;
+  std::uint32_t seed;
+  std::string input;
+  std::string ending;  // of the first walk note heard: the whole note, or its end
+
+  friend void PrintTo(const WalkNoteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Seed 26's tree is [i [z [c g k] [j b n]] [x [e o t] [p s m]]], seed 2's
+// [vp v [pp p [yp y s tp] dp] wp].
+const WalkNoteCase WALK_NOTE_CASES[] = {
+    {"c_command", 26, "4\nx e p o t s m j\n",
+     R"({"kind":"walk","topic":"c-command","number":1,"node":"z","steps":[)"
+     R"({"step":"parent","asks":true,"of":["z"],"by":"","clause":"","right":["i"]},)"
+     R"({"step":"descendants","asks":true,"of":["i"],"by":"","clause":"",)"
+     R"("right":["z","x","c","j","e","p","g","k","b","n","o","t","s","m"]},)"
+     R"({"step":"without-subtree","asks":true,"of":["z"],"by":"i","clause":"","right":["x","e","p","o","t","s","m"]}],)"
+     R"("reasons":[{"name":"i","right":false,"why":"above","by":"z","clause":""},)"
+     R"({"name":"z","right":false,"why":"itself","by":"z","clause":""},)"
+     R"({"name":"x","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"c","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"j","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"e","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"p","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"g","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"k","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"b","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"n","right":false,"why":"below","by":"z","clause":""},)"
+     R"({"name":"o","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"t","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"s","right":true,"why":"under-parent","by":"i","clause":""},)"
+     R"({"name":"m","right":true,"why":"under-parent","by":"i","clause":""}],"repeated":[]})"},
+    {"government_phrase_named_twice", 2, "6\nyp yp y\n",
+     R"({"kind":"walk","topic":"government","number":1,"node":"p","steps":[)"
+     R"({"step":"c-commands","asks":true,"of":["p"],"by":"","clause":"a","right":["yp","dp","y","s","tp"]},)"
+     R"({"step":"is-head","asks":false,"of":["p"],"by":"","clause":"b","right":["p"]},)"
+     R"({"step":"closest-complement","asks":true,"of":["p"],"by":"","clause":"d","right":["yp"]},)"
+     R"({"step":"complement-head","asks":true,"of":["p"],"by":"yp","clause":"","right":["yp","y"]}],)"
+     R"("reasons":[{"name":"y","right":true,"why":"complement-head","by":"yp","clause":""},)"
+     R"({"name":"p","right":false,"why":"no-c-command","by":"p","clause":"a"},)"
+     R"({"name":"v","right":false,"why":"no-c-command","by":"p","clause":"a"},)"
+     R"({"name":"s","right":false,"why":"closer-governor","by":"y","clause":"c"},)"
+     R"({"name":"tp","right":false,"why":"not-complement","by":"p","clause":"d"},)"
+     R"({"name":"dp","right":false,"why":"not-complement","by":"p","clause":"d"},)"
+     R"({"name":"wp","right":false,"why":"no-c-command","by":"p","clause":"a"},)"
+     R"({"name":"yp","right":true,"why":"closest-complement","by":"p","clause":"d"},)"
+     R"({"name":"pp","right":false,"why":"no-c-command","by":"p","clause":"a"},)"
+     R"({"name":"vp","right":false,"why":"no-c-command","by":"p","clause":"a"}],"repeated":["yp"]})"},
+    {"sister_named_twice", 4, "3\nd d\n", R"(,"repeated":["d"]})"},
+    {"dominance_repeats_do_no_harm", 45, "1\nb b q m r o j\n", R"(,"repeated":[]})"},
+};
+
+class WalkNoteTest : public testing::TestWithParam<WalkNoteCase> {};
+
+TEST_P(WalkNoteTest, StepsReasonsAndRepeats) {
+  const WalkNoteCase& c = GetParam();
+  std::string walk;
+  for (const HeardNote& note : run_noted_dialogue(c.input, c.seed).notes) {
+    if (kind_of(note.json) == "walk" && walk.empty()) walk = note.json;
+  }
+  EXPECT_TRUE(walk.ends_with(c.ending)) << walk;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkNoteTest, testing::ValuesIn(WALK_NOTE_CASES), transcripts::CaseName());
 
 }  // namespace
 }  // namespace treviko
