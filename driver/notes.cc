@@ -244,11 +244,16 @@ void put_node(NoteText& note, const Session& session, const Asked& asked, NodeIn
   put_string(note, node == treviko::NO_NODE ? std::string_view() : name_in(session, asked, node).view());
 }
 
-void put_nodes(NoteText& note, const Session& session, const Asked& asked, const treviko_walk::Nodes& nodes) {
+// Nodes in the order given, as a JSON array of their names.
+void put_nodes(NoteText& note, const Session& session, const Asked& asked, std::span<const NodeIndex> order,
+               treviko_walk::Nodes nodes) {
   put(note, "[");
-  for (std::size_t i = 0; i < nodes.count; ++i) {
-    if (i != 0) put(note, ",");
-    put_node(note, session, asked, nodes.at[i]);
+  bool first = true;
+  for (const NodeIndex node : order) {
+    if (!nodes.has(node)) continue;
+    if (!first) put(note, ",");
+    first = false;
+    put_node(note, session, asked, node);
   }
   put(note, "]");
 }
@@ -275,18 +280,19 @@ void note_walk(Session& session, const Asked& asked, const Names& repeated) {
   put_about(note, "walk", session, asked);
   put(note, R"(,"steps":[)");
   const treviko_walk::Walk walk = treviko_walk::walk_of(question);
+  const std::span<const NodeIndex> order = treviko_walk::level_order(question.topic);
   for (const treviko_walk::Step& step : walk.listed()) {
     if (&step != walk.steps.data()) put(note, ",");
     put(note, R"({"step":)");
     put_string(note, treviko_walk::step_name(step.kind));
     put(note, step.asks ? R"(,"asks":true,"of":)" : R"(,"asks":false,"of":)");
-    put_nodes(note, session, asked, step.of);
+    put_nodes(note, session, asked, order, step.of);
     put(note, R"(,"by":)");
     put_node(note, session, asked, step.by);
     put(note, R"(,"clause":)");
     put_string(note, treviko_walk::clause_name(step.clause));
     put(note, R"(,"right":)");
-    put_nodes(note, session, asked, step.right);
+    put_nodes(note, session, asked, order, step.right);
     put(note, "}");
   }
   put(note, R"(],"reasons":[)");

@@ -6,7 +6,59 @@ namespace treviko_walk {
 
 namespace {
 
-// The phrase tree's branches, each phrase's daughters left to right: the
+using treviko::BINARY_NODE_COUNT;
+using treviko::PHRASE_NODE_COUNT;
+
+// A tree's shape, worked out when the program is compiled from each node's
+// parent and its place among its sisters, left to right: the nodes below
+// each node, the nodes right below it, and the level order.
+struct Shape {
+  std::size_t count = 0;
+  std::array<NodeIndex, BINARY_NODE_COUNT> parent{};
+  std::array<std::uint8_t, BINARY_NODE_COUNT> place{};
+  std::array<Nodes, BINARY_NODE_COUNT> below{};
+  std::array<Nodes, BINARY_NODE_COUNT> daughters{};
+  std::array<NodeIndex, BINARY_NODE_COUNT> level_order{};
+};
+
+constexpr Shape finished(Shape shape) {
+  NodeIndex root = NO_NODE;
+  for (NodeIndex node = 0; node < static_cast<NodeIndex>(shape.count); ++node) {
+    const NodeIndex up = shape.parent[static_cast<std::size_t>(node)];
+    if (up == NO_NODE) root = node;
+    if (up != NO_NODE) shape.daughters[static_cast<std::size_t>(up)].add(node);
+    for (NodeIndex above = up; above != NO_NODE; above = shape.parent[static_cast<std::size_t>(above)]) {
+      shape.below[static_cast<std::size_t>(above)].add(node);
+    }
+  }
+  // Breadth first, each node's daughters left to right.
+  std::size_t listed = 0;
+  shape.level_order[listed++] = root;
+  for (std::size_t next = 0; next < listed; ++next) {
+    for (std::uint8_t place = 0; place < 3; ++place) {
+      for (NodeIndex node = 0; node < static_cast<NodeIndex>(shape.count); ++node) {
+        const auto at = static_cast<std::size_t>(node);
+        if (shape.parent[at] == shape.level_order[next] && shape.place[at] == place) shape.level_order[listed++] = node;
+      }
+    }
+  }
+  return shape;
+}
+
+// The binary tree numbers its nodes in level order: the daughters of n are
+// 2n+1 and 2n+2.
+constexpr Shape binary_shape() {
+  Shape shape;
+  shape.count = BINARY_NODE_COUNT;
+  shape.parent[0] = NO_NODE;
+  for (NodeIndex node = 1; node < static_cast<NodeIndex>(BINARY_NODE_COUNT); ++node) {
+    shape.parent[static_cast<std::size_t>(node)] = (node - 1) / 2;
+    shape.place[static_cast<std::size_t>(node)] = static_cast<std::uint8_t>((node - 1) % 2);
+  }
+  return finished(shape);
+}
+
+// The phrase tree's phrases, each with its daughters left to right: the
 // head first, then its closest complement, then the rest.
 struct Branch {
   NodeIndex phrase;
@@ -14,92 +66,75 @@ struct Branch {
 };
 constexpr std::array<Branch, 3> PHRASE_BRANCHES{{{9, {2, 8, 6}}, {8, {1, 7, 5}}, {7, {0, 3, 4}}}};
 
-enum class Tree : std::uint8_t { Binary, Phrase };
-
-// The binary tree numbers its nodes in level order: the daughters of n are
-// 2n+1 and 2n+2.
-constexpr Nodes daughters(Tree tree, NodeIndex node) {
-  Nodes found;
-  if (tree == Tree::Binary) {
-    if (2 * node + 2 < static_cast<NodeIndex>(treviko::BINARY_NODE_COUNT)) {
-      found.add(2 * node + 1);
-      found.add(2 * node + 2);
-    }
-    return found;
-  }
+constexpr Shape phrase_shape() {
+  Shape shape;
+  shape.count = PHRASE_NODE_COUNT;
+  shape.parent.fill(NO_NODE);
   for (const Branch& branch : PHRASE_BRANCHES) {
-    if (branch.phrase != node) continue;
-    for (const NodeIndex daughter : branch.daughters) found.add(daughter);
+    for (std::size_t place = 0; place < branch.daughters.size(); ++place) {
+      shape.parent[static_cast<std::size_t>(branch.daughters[place])] = branch.phrase;
+      shape.place[static_cast<std::size_t>(branch.daughters[place])] = static_cast<std::uint8_t>(place);
+    }
+  }
+  return finished(shape);
+}
+
+constexpr Shape BINARY = binary_shape();
+constexpr Shape PHRASE = phrase_shape();
+
+constexpr const Shape& shape_of(Topic topic) { return topic == Topic::Government ? PHRASE : BINARY; }
+
+constexpr std::size_t at(NodeIndex node) { return static_cast<std::size_t>(node); }
+
+constexpr NodeIndex parent(const Shape& shape, NodeIndex node) { return shape.parent[at(node)]; }
+
+constexpr Nodes below(const Shape& shape, NodeIndex node) { return shape.below[at(node)]; }
+
+constexpr Nodes daughters(const Shape& shape, NodeIndex node) { return shape.daughters[at(node)]; }
+
+constexpr bool dominates(const Shape& shape, NodeIndex upper, NodeIndex lower) {
+  return below(shape, upper).has(lower);
+}
+
+// Every node above, as a set.
+constexpr Nodes above(const Shape& shape, NodeIndex node) {
+  Nodes found;
+  for (NodeIndex up = parent(shape, node); up != NO_NODE; up = parent(shape, up)) found.add(up);
+  return found;
+}
+
+// The node right above the commander dominates the other, and neither
+// dominates the other.
+constexpr bool c_commands(const Shape& shape, NodeIndex commander, NodeIndex other) {
+  const NodeIndex up = parent(shape, commander);
+  return commander != other && up != NO_NODE && dominates(shape, up, other) && !dominates(shape, commander, other) &&
+         !dominates(shape, other, commander);
+}
+
+// The nodes a node c-commands, or those that c-command it.
+constexpr Nodes c_command_partners(const Shape& shape, NodeIndex node, bool commanding) {
+  Nodes found;
+  for (NodeIndex other = 0; other < static_cast<NodeIndex>(shape.count); ++other) {
+    const NodeIndex commander = commanding ? node : other;
+    if (c_commands(shape, commander, commanding ? other : node)) found.add(other);
   }
   return found;
 }
 
-constexpr NodeIndex parent(Tree tree, NodeIndex node) {
-  if (tree == Tree::Binary) return node == 0 ? NO_NODE : (node - 1) / 2;
-  for (const Branch& branch : PHRASE_BRANCHES) {
-    for (const NodeIndex daughter : branch.daughters) {
-      if (daughter == node) return branch.phrase;
-    }
+// The daughter of a node's parent at the given place, or NO_NODE.
+constexpr NodeIndex daughter_at(const Shape& shape, NodeIndex up, std::uint8_t place) {
+  for (NodeIndex node = 0; up != NO_NODE && node < static_cast<NodeIndex>(shape.count); ++node) {
+    if (parent(shape, node) == up && shape.place[at(node)] == place) return node;
   }
   return NO_NODE;
 }
 
-constexpr NodeIndex root(Tree tree) { return tree == Tree::Binary ? 0 : PHRASE_BRANCHES[0].phrase; }
-
-// Every node below, in level order.
-constexpr Nodes descendants(Tree tree, NodeIndex node) {
-  Nodes found = daughters(tree, node);
-  for (std::size_t next = 0; next < found.count; ++next) {
-    for (const NodeIndex daughter : daughters(tree, found.at[next]).listed()) found.add(daughter);
-  }
-  return found;
-}
-
-// Every node above, the root first.
-constexpr Nodes ancestors(Tree tree, NodeIndex node) {
-  std::array<NodeIndex, 4> upward{};
-  std::size_t count = 0;
-  for (NodeIndex above = parent(tree, node); above != NO_NODE; above = parent(tree, above)) upward[count++] = above;
-  Nodes found;
-  while (count > 0) found.add(upward[--count]);
-  return found;
-}
-
-// Every node, in level order.
-constexpr Nodes every_node(Tree tree) {
-  Nodes found;
-  found.add(root(tree));
-  for (const NodeIndex node : descendants(tree, root(tree)).listed()) found.add(node);
-  return found;
-}
-
-constexpr bool dominates(Tree tree, NodeIndex above, NodeIndex below) { return ancestors(tree, below).has(above); }
-
-// The node right above a dominates b, and neither dominates the other.
-constexpr bool c_commands(Tree tree, NodeIndex a, NodeIndex b) {
-  const NodeIndex above = parent(tree, a);
-  return a != b && above != NO_NODE && dominates(tree, above, b) && !dominates(tree, a, b) && !dominates(tree, b, a);
-}
-
-// The nodes a node c-commands, or those that c-command it.
-constexpr Nodes c_command_partners(Tree tree, NodeIndex node, bool commanding) {
-  Nodes found;
-  for (const NodeIndex other : every_node(tree).listed()) {
-    if (commanding ? c_commands(tree, node, other) : c_commands(tree, other, node)) found.add(other);
-  }
-  return found;
-}
-
 // The phrase tree's roles: a head is the first daughter of its phrase, and
 // a phrase is named with its "p".
-constexpr bool is_head(NodeIndex node) {
-  const NodeIndex phrase = parent(Tree::Phrase, node);
-  return phrase != NO_NODE && daughters(Tree::Phrase, phrase).at[0] == node;
-}
+constexpr bool is_head(NodeIndex node) { return parent(PHRASE, node) != NO_NODE && PHRASE.place[at(node)] == 0; }
 
 constexpr NodeIndex closest_complement(NodeIndex head) {
-  if (!is_head(head)) return NO_NODE;
-  return daughters(Tree::Phrase, parent(Tree::Phrase, head)).at[1];
+  return is_head(head) ? daughter_at(PHRASE, parent(PHRASE, head), 1) : NO_NODE;
 }
 
 // The head of a head's closest complement, where that is a phrase with a
@@ -107,33 +142,34 @@ constexpr NodeIndex closest_complement(NodeIndex head) {
 constexpr NodeIndex complement_head(NodeIndex head) {
   const NodeIndex complement = closest_complement(head);
   if (complement == NO_NODE || !treviko::phrase_suffix(complement)) return NO_NODE;
-  const Nodes below = daughters(Tree::Phrase, complement);
-  return below.count != 0 && is_head(below.at[0]) ? below.at[0] : NO_NODE;
-}
-
-// A head governs its closest complement and, beyond what the clauses say
-// read alone, that complement's own head.
-constexpr bool governs(NodeIndex a, NodeIndex b) {
-  return b != NO_NODE && (b == closest_complement(a) || b == complement_head(a));
-}
-
-constexpr Nodes governed_by(NodeIndex a) {
-  Nodes found;
-  found.add(closest_complement(a));
-  found.add(complement_head(a));
-  return found;
-}
-
-// A node that a governs and that governs b, or NO_NODE.
-constexpr NodeIndex closer_governor(NodeIndex a, NodeIndex b) {
-  for (const NodeIndex between : governed_by(a).listed()) {
-    if (governs(between, b)) return between;
-  }
-  return NO_NODE;
+  return daughter_at(PHRASE, complement, 0);
 }
 
 static_assert(closest_complement(0) == 3 && closest_complement(1) == 7 && closest_complement(2) == 8);
 static_assert(complement_head(0) == NO_NODE && complement_head(1) == 0 && complement_head(2) == 1);
+
+// A head governs its closest complement and, beyond what the clauses say
+// read alone, that complement's own head.
+constexpr Nodes governed_by(NodeIndex governor) {
+  Nodes found;
+  found.add(closest_complement(governor));
+  found.add(complement_head(governor));
+  return found;
+}
+
+// Who governs and who is governed, in the definition's A and B.
+struct Government {
+  NodeIndex a;
+  NodeIndex b;
+};
+
+// A node that A governs and that governs B, or NO_NODE.
+constexpr NodeIndex closer_governor(Government pair) {
+  for (NodeIndex between = 0; between < static_cast<NodeIndex>(PHRASE_NODE_COUNT); ++between) {
+    if (governed_by(pair.a).has(between) && governed_by(between).has(pair.b)) return between;
+  }
+  return NO_NODE;
+}
 
 constexpr Nodes just(NodeIndex node) {
   Nodes found;
@@ -141,21 +177,15 @@ constexpr Nodes just(NodeIndex node) {
   return found;
 }
 
-// What is left of some nodes once others are taken away.
-constexpr Nodes without(const Nodes& nodes, const Nodes& taken) {
-  Nodes found;
-  for (const NodeIndex node : nodes.listed()) {
-    if (!taken.has(node)) found.add(node);
-  }
-  return found;
+constexpr Nodes without(Nodes nodes, Nodes taken) {
+  return {static_cast<std::uint16_t>(nodes.bits & ~static_cast<unsigned>(taken.bits))};
 }
 
-constexpr Step asking(StepKind kind, const Nodes& of, const Nodes& right, NodeIndex by = NO_NODE,
-                      Clause clause = Clause::None) {
+constexpr Step asking(StepKind kind, Nodes of, Nodes right, NodeIndex by = NO_NODE, Clause clause = Clause::None) {
   return {kind, true, of, by, clause, right};
 }
 
-constexpr Step stating(StepKind kind, const Nodes& of, const Nodes& right, Clause clause = Clause::None) {
+constexpr Step stating(StepKind kind, Nodes of, Nodes right, Clause clause = Clause::None) {
   return {kind, false, of, NO_NODE, clause, right};
 }
 
@@ -165,215 +195,185 @@ struct WalkBuilder {
 };
 
 constexpr Walk binary_walk(const Question& question) {
-  constexpr Tree TREE = Tree::Binary;
+  const Shape& shape = BINARY;
   const NodeIndex node = question.node;
   const Nodes self = just(node);
-  const NodeIndex above = parent(TREE, node);
-  const Nodes line = ancestors(TREE, node);
+  const NodeIndex up = parent(shape, node);
+  const Nodes line = above(shape, node);
   WalkBuilder built;
-  const bool about_below = question.topic == Topic::Dominance && question.number == 1;
-  if (about_below) {
-    const Nodes below = daughters(TREE, node);
-    if (below.count == 0) {
+  if (question.topic == Topic::Dominance && question.number == 1) {
+    if (daughters(shape, node).bits == 0) {
       built.add(stating(StepKind::Leaf, self, {}));
     } else {
-      built.add(asking(StepKind::Daughters, self, below));
-      built.add(asking(StepKind::Descendants, self, descendants(TREE, node)));
+      built.add(asking(StepKind::Daughters, self, daughters(shape, node)));
+      built.add(asking(StepKind::Descendants, self, below(shape, node)));
     }
     return built.walk;
   }
-  if (above == NO_NODE) {
+  if (up == NO_NODE) {
     built.add(stating(StepKind::Root, self, {}));
     return built.walk;
   }
-  const Nodes right_above = just(above);
-  const Nodes under_parent = descendants(TREE, above);
-  switch (question.topic) {
-    case Topic::Dominance:
-      built.add(asking(StepKind::Parent, self, right_above));
-      built.add(asking(StepKind::Ancestors, self, line));
-      break;
-    case Topic::Sister: {
-      const Nodes pair = daughters(TREE, above);
-      built.add(asking(StepKind::Parent, self, right_above));
-      built.add(asking(StepKind::Daughters, right_above, pair));
-      built.add(asking(StepKind::WithoutSelf, self, without(pair, self), above));
-      break;
+  const Nodes right_above = just(up);
+  if (question.topic == Topic::Dominance) {
+    built.add(asking(StepKind::Parent, self, right_above));
+    built.add(asking(StepKind::Ancestors, self, line));
+  } else if (question.topic == Topic::Sister) {
+    built.add(asking(StepKind::Parent, self, right_above));
+    built.add(asking(StepKind::Daughters, right_above, daughters(shape, up)));
+    built.add(asking(StepKind::WithoutSelf, self, without(daughters(shape, up), self), up));
+  } else if (question.number == 1) {
+    Nodes subtree = below(shape, node);
+    subtree.add(node);
+    built.add(asking(StepKind::Parent, self, right_above));
+    built.add(asking(StepKind::Descendants, right_above, below(shape, up)));
+    built.add(asking(StepKind::WithoutSubtree, self, without(below(shape, up), subtree), up));
+  } else {
+    Nodes below_line;
+    for (NodeIndex ancestor = 0; ancestor < static_cast<NodeIndex>(shape.count); ++ancestor) {
+      if (line.has(ancestor)) below_line.bits |= daughters(shape, ancestor).bits;
     }
-    case Topic::CCommand:
-      if (question.number == 1) {
-        Nodes subtree = descendants(TREE, node);
-        subtree.add(node);
-        built.add(asking(StepKind::Parent, self, right_above));
-        built.add(asking(StepKind::Descendants, right_above, under_parent));
-        built.add(asking(StepKind::WithoutSubtree, self, without(under_parent, subtree), above));
-      } else {
-        Nodes below_line;
-        for (const NodeIndex ancestor : line.listed()) {
-          for (const NodeIndex daughter : daughters(TREE, ancestor).listed()) below_line.add(daughter);
-        }
-        Nodes line_and_self = line;
-        line_and_self.add(node);
-        built.add(asking(StepKind::Ancestors, self, line));
-        built.add(asking(StepKind::DaughtersOfAncestors, line, below_line));
-        built.add(asking(StepKind::WithoutLine, self, without(below_line, line_and_self)));
-      }
-      break;
-    case Topic::Government:
-      break;
+    Nodes line_and_self = line;
+    line_and_self.add(node);
+    built.add(asking(StepKind::Ancestors, self, line));
+    built.add(asking(StepKind::DaughtersOfAncestors, line, below_line));
+    built.add(asking(StepKind::WithoutLine, self, without(below_line, line_and_self)));
   }
   return built.walk;
 }
 
-constexpr Walk government_walk(const Question& question) {
-  constexpr Tree TREE = Tree::Phrase;
-  const NodeIndex node = question.node;
+constexpr Walk governs_walk(NodeIndex node) {
   const Nodes self = just(node);
   WalkBuilder built;
-  if (question.number == 1) {
-    if (!is_head(node)) {
-      built.add(
-          stating(treviko::phrase_suffix(node) ? StepKind::PhraseNotHead : StepKind::NotHead, self, {}, Clause::B));
-      return built.walk;
-    }
-    const NodeIndex complement = closest_complement(node);
-    built.add(asking(StepKind::CCommands, self, c_command_partners(TREE, node, true), NO_NODE, Clause::A));
-    built.add(stating(StepKind::IsHead, self, self, Clause::B));
-    built.add(asking(StepKind::ClosestComplement, self, just(complement), NO_NODE, Clause::D));
-    if (complement_head(node) != NO_NODE) {
-      built.add(asking(StepKind::ComplementHead, self, governed_by(node), complement));
-    }
+  if (!is_head(node)) {
+    built.add(stating(treviko::phrase_suffix(node) ? StepKind::PhraseNotHead : StepKind::NotHead, self, {}, Clause::B));
     return built.walk;
   }
-  const Nodes commanders = c_command_partners(TREE, node, false);
-  if (commanders.count == 0) {
+  const NodeIndex complement = closest_complement(node);
+  built.add(asking(StepKind::CCommands, self, c_command_partners(PHRASE, node, true), NO_NODE, Clause::A));
+  built.add(stating(StepKind::IsHead, self, self, Clause::B));
+  built.add(asking(StepKind::ClosestComplement, self, just(complement), NO_NODE, Clause::D));
+  if (complement_head(node) != NO_NODE) {
+    built.add(asking(StepKind::ComplementHead, self, governed_by(node), complement));
+  }
+  return built.walk;
+}
+
+constexpr Walk governed_walk(NodeIndex node) {
+  const Nodes self = just(node);
+  WalkBuilder built;
+  const Nodes commanders = c_command_partners(PHRASE, node, false);
+  if (commanders.bits == 0) {
     built.add(stating(StepKind::Root, self, {}, Clause::A));
     return built.walk;
   }
   Nodes heads;
   Nodes complemented;
-  for (const NodeIndex commander : commanders.listed()) {
-    if (!is_head(commander)) continue;
+  NodeIndex head_of_phrase = NO_NODE;
+  for (NodeIndex commander = 0; commander < static_cast<NodeIndex>(PHRASE_NODE_COUNT); ++commander) {
+    if (!commanders.has(commander) || !is_head(commander)) continue;
     heads.add(commander);
     if (closest_complement(commander) == node) complemented.add(commander);
+    if (complement_head(commander) == node) head_of_phrase = commander;
   }
   built.add(asking(StepKind::CCommanders, self, commanders, NO_NODE, Clause::A));
   built.add(stating(StepKind::HeadsAmong, commanders, heads, Clause::B));
-  if (heads.count == 0) return built.walk;
+  if (heads.bits == 0) return built.walk;
   built.add(asking(StepKind::ComplementOf, self, complemented, NO_NODE, Clause::D));
-  for (const NodeIndex head : heads.listed()) {
-    if (complement_head(head) == node) {
-      built.add(asking(StepKind::HeadOfComplement, self, just(head), closest_complement(head)));
-    }
+  if (head_of_phrase != NO_NODE) {
+    built.add(asking(StepKind::HeadOfComplement, self, just(head_of_phrase), closest_complement(head_of_phrase)));
   }
   return built.walk;
 }
 
-constexpr Reason binary_reason(const Question& question, NodeIndex node) {
-  constexpr Tree TREE = Tree::Binary;
-  const NodeIndex asked = question.node;
-  if (node == asked) return {false, Why::Itself, asked, Clause::None};
-  const bool below = dominates(TREE, asked, node);
-  const bool above = dominates(TREE, node, asked);
-  const NodeIndex asked_parent = parent(TREE, asked);
-  const NodeIndex node_parent = parent(TREE, node);
-  // Which of the asked node's line decides: what it dominates, or what
-  // dominates it.
-  const auto by_dominance = [&](bool below_right, bool above_right) -> Reason {
-    if (below) return {below_right, Why::Below, asked, Clause::None};
-    if (above) return {above_right, Why::Above, asked, Clause::None};
-    return {false, Why::Elsewhere, asked, Clause::None};
-  };
-  switch (question.topic) {
-    case Topic::Dominance:
-      return by_dominance(question.number == 1, question.number == 2);
-    case Topic::Sister:
-      if (asked_parent == NO_NODE) return {false, Why::Root, asked, Clause::None};
-      if (node_parent == asked_parent) return {true, Why::OtherDaughter, asked_parent, Clause::None};
-      return {false, Why::NotDaughter, asked_parent, Clause::None};
-    case Topic::CCommand:
-      if (question.number == 1) {
-        if (asked_parent == NO_NODE) return {false, Why::Root, asked, Clause::None};
-        if (below || above) return by_dominance(false, false);
-        if (dominates(TREE, asked_parent, node)) return {true, Why::UnderParent, asked_parent, Clause::None};
-        return {false, Why::NotUnderParent, asked_parent, Clause::None};
-      }
-      if (node_parent == NO_NODE) return {false, Why::RootM, node, Clause::None};
-      if (below || above) return by_dominance(false, false);
-      if (dominates(TREE, node_parent, asked)) return {true, Why::ParentAbove, node_parent, Clause::None};
-      return {false, Why::ParentNotAbove, node_parent, Clause::None};
-    case Topic::Government:
-      break;
-  }
-  return {false, Why::Elsewhere, asked, Clause::None};
+constexpr Reason stated(bool right, Why why, NodeIndex by, Clause clause = Clause::None) {
+  return {right, why, by, clause};
 }
 
-// Whether a governs b, and if not, the first clause that fails.
-constexpr Reason government_reason(NodeIndex a, NodeIndex b) {
-  if (b == closest_complement(a)) return {true, Why::ClosestComplement, a, Clause::D};
-  if (b == complement_head(a)) return {true, Why::ComplementHead, closest_complement(a), Clause::None};
-  if (!c_commands(Tree::Phrase, a, b)) return {false, Why::NoCCommand, a, Clause::A};
-  if (!is_head(a)) return {false, Why::NotHead, a, Clause::B};
-  if (const NodeIndex between = closer_governor(a, b); between != NO_NODE) {
-    return {false, Why::CloserGovernor, between, Clause::C};
+// Where m stands against the line through n: below it, above it, or off it.
+constexpr Reason by_dominance(NodeIndex asked, NodeIndex node, bool below_right, bool above_right) {
+  if (dominates(BINARY, asked, node)) return stated(below_right, Why::Below, asked);
+  if (dominates(BINARY, node, asked)) return stated(above_right, Why::Above, asked);
+  return stated(false, Why::Elsewhere, asked);
+}
+
+constexpr bool on_line(NodeIndex asked, NodeIndex node) {
+  return dominates(BINARY, asked, node) || dominates(BINARY, node, asked);
+}
+
+constexpr Reason binary_reason(const Question& question, NodeIndex node) {
+  const NodeIndex asked = question.node;
+  const NodeIndex asked_parent = parent(BINARY, asked);
+  const NodeIndex node_parent = parent(BINARY, node);
+  if (node == asked) return stated(false, Why::Itself, asked);
+  if (question.topic == Topic::Dominance) {
+    return by_dominance(asked, node, question.number == 1, question.number == 2);
   }
-  return {false, Why::NotComplement, a, Clause::D};
+  if (question.topic == Topic::Sister) {
+    if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
+    return stated(node_parent == asked_parent, node_parent == asked_parent ? Why::OtherDaughter : Why::NotDaughter,
+                  asked_parent);
+  }
+  if (question.number == 1) {
+    if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
+    if (on_line(asked, node)) return by_dominance(asked, node, false, false);
+    const bool under = dominates(BINARY, asked_parent, node);
+    return stated(under, under ? Why::UnderParent : Why::NotUnderParent, asked_parent);
+  }
+  if (node_parent == NO_NODE) return stated(false, Why::RootM, node);
+  if (on_line(asked, node)) return by_dominance(asked, node, false, false);
+  const bool over = dominates(BINARY, node_parent, asked);
+  return stated(over, over ? Why::ParentAbove : Why::ParentNotAbove, node_parent);
+}
+
+// Whether A governs B, and if not, the first clause that fails.
+constexpr Reason government_reason(Government pair) {
+  const auto [a, b] = pair;
+  if (b == closest_complement(a)) return stated(true, Why::ClosestComplement, a, Clause::D);
+  if (b == complement_head(a)) return stated(true, Why::ComplementHead, closest_complement(a));
+  if (!c_commands(PHRASE, a, b)) return stated(false, Why::NoCCommand, a, Clause::A);
+  if (!is_head(a)) return stated(false, Why::NotHead, a, Clause::B);
+  if (const NodeIndex between = closer_governor(pair); between != NO_NODE) {
+    return stated(false, Why::CloserGovernor, between, Clause::C);
+  }
+  return stated(false, Why::NotComplement, a, Clause::D);
 }
 
 }  // namespace
 
+std::span<const NodeIndex> level_order(Topic topic) {
+  const Shape& shape = shape_of(topic);
+  return std::span(shape.level_order).first(shape.count);
+}
+
 Walk walk_of(const Question& question) {
-  return question.topic == Topic::Government ? government_walk(question) : binary_walk(question);
+  if (question.topic != Topic::Government) return binary_walk(question);
+  return question.number == 1 ? governs_walk(question.node) : governed_walk(question.node);
 }
 
 Reason reason_of(const Question& question, NodeIndex node) {
   if (question.topic != Topic::Government) return binary_reason(question, node);
-  return question.number == 1 ? government_reason(question.node, node) : government_reason(node, question.node);
+  return government_reason(question.number == 1 ? Government{question.node, node} : Government{node, question.node});
 }
 
 std::string_view step_name(StepKind kind) {
-  constexpr std::array<std::string_view, 20> NAMES{"root",
-                                                   "leaf",
-                                                   "parent",
-                                                   "ancestors",
-                                                   "daughters",
-                                                   "descendants",
-                                                   "without-self",
-                                                   "without-subtree",
-                                                   "daughters-of-ancestors",
-                                                   "without-line",
-                                                   "phrase-not-head",
-                                                   "not-head",
-                                                   "c-commands",
-                                                   "is-head",
-                                                   "closest-complement",
-                                                   "complement-head",
-                                                   "c-commanders",
-                                                   "heads-among",
-                                                   "complement-of",
-                                                   "head-of-complement"};
+  // clang-format off
+  constexpr std::array<std::string_view, 20> NAMES{
+      "root", "leaf", "parent", "ancestors", "daughters", "descendants", "without-self", "without-subtree",
+      "daughters-of-ancestors", "without-line", "phrase-not-head", "not-head", "c-commands", "is-head",
+      "closest-complement", "complement-head", "c-commanders", "heads-among", "complement-of",
+      "head-of-complement"};
+  // clang-format on
   return NAMES[static_cast<std::size_t>(kind)];
 }
 
 std::string_view why_name(Why why) {
-  constexpr std::array<std::string_view, 18> NAMES{"itself",
-                                                   "below",
-                                                   "above",
-                                                   "elsewhere",
-                                                   "other-daughter",
-                                                   "not-daughter",
-                                                   "root",
-                                                   "under-parent",
-                                                   "not-under-parent",
-                                                   "parent-above",
-                                                   "parent-not-above",
-                                                   "root-m",
-                                                   "closest-complement",
-                                                   "complement-head",
-                                                   "no-c-command",
-                                                   "not-head",
-                                                   "closer-governor",
-                                                   "not-complement"};
+  // clang-format off
+  constexpr std::array<std::string_view, 18> NAMES{
+      "itself", "below", "above", "elsewhere", "other-daughter", "not-daughter", "root", "under-parent",
+      "not-under-parent", "parent-above", "parent-not-above", "root-m", "closest-complement", "complement-head",
+      "no-c-command", "not-head", "closer-governor", "not-complement"};
+  // clang-format on
   return NAMES[static_cast<std::size_t>(why)];
 }
 

@@ -44,22 +44,21 @@ constexpr std::size_t node_count(Topic topic) {
 // judge counts what is typed, the government's wants each node once.
 constexpr bool repeats_matter(Topic topic) { return topic == Topic::Sister || topic == Topic::Government; }
 
-// Some nodes of a tree, each once, in the order they were found.
+// Some nodes of a tree, as a set: bit n stands for node n.
 struct Nodes {
-  std::array<NodeIndex, treviko::BINARY_NODE_COUNT> at{};
-  std::size_t count = 0;
+  std::uint16_t bits = 0;
 
-  [[nodiscard]] constexpr std::span<const NodeIndex> listed() const { return std::span(at).first(count); }
   [[nodiscard]] constexpr bool has(NodeIndex node) const {
-    for (const NodeIndex listed_node : listed()) {
-      if (listed_node == node) return true;
-    }
-    return false;
+    return node != NO_NODE && ((bits >> static_cast<unsigned>(node)) & 1U) != 0;
   }
   constexpr void add(NodeIndex node) {
-    if (node != NO_NODE && count < at.size() && !has(node)) at[count++] = node;
+    if (node != NO_NODE) bits = static_cast<std::uint16_t>(bits | (1U << static_cast<unsigned>(node)));
   }
 };
+
+// Each node of the question's tree once, in level order (the binary tree's
+// index order): the order steps list their nodes in.
+std::span<const NodeIndex> level_order(Topic topic);
 
 // The clause of the government definition a step or a reason stands on.
 enum class Clause : std::uint8_t { None, A, B, C, D };
@@ -90,11 +89,11 @@ enum class StepKind : std::uint8_t {
 // One step: a question about `of` (or, when it does not ask, a fact),
 // decided by `by` where one node decides it, and its right nodes.
 struct Step {
-  StepKind kind;
-  bool asks;
+  StepKind kind = StepKind::Root;
+  bool asks = false;
   Nodes of;
-  NodeIndex by;
-  Clause clause;
+  NodeIndex by = NO_NODE;
+  Clause clause = Clause::None;
   Nodes right;
 };
 
@@ -136,10 +135,10 @@ enum class Why : std::uint8_t {
 // `by` is the node that decides, beside n and m: n's or m's parent, the
 // complement, the closer governor, or the node the reason is about.
 struct Reason {
-  bool right;
-  Why why;
-  NodeIndex by;
-  Clause clause;
+  bool right = false;
+  Why why = Why::Itself;
+  NodeIndex by = NO_NODE;
+  Clause clause = Clause::None;
 };
 
 Walk walk_of(const Question& question);

@@ -63,12 +63,11 @@ TEST_P(WalkAgreesWithTables, LastStepIsTheRowAndEveryReasonAgrees) {
 
   const Walk walk = walk_of(question);
   ASSERT_GE(walk.count, 1U);
-  for (const Step& step : walk.listed()) {
-    EXPECT_LE(step.right.count, treviko::BINARY_NODE_COUNT - 1) << step_name(step.kind);
+  std::set<NodeIndex> last;
+  for (const NodeIndex node : level_order(question.topic)) {
+    if (walk.listed().back().right.has(node)) last.insert(node);
   }
-  const Nodes last = walk.listed().back().right;
-  EXPECT_EQ(std::set<NodeIndex>(last.listed().begin(), last.listed().end()), right)
-      << "last step " << step_name(walk.listed().back().kind);
+  EXPECT_EQ(last, right) << "last step " << step_name(walk.listed().back().kind);
 
   for (std::size_t node = 0; node < node_count(question.topic); ++node) {
     const Reason reason = reason_of(question, static_cast<NodeIndex>(node));
