@@ -63,6 +63,32 @@
 //       spaces that end it: "Congratulations! Your answer is correct.",
 //       "Sorry, the node o dominates:\n  g  h", "Sorry, the node sp is
 //       governed by:".
+//     { kind: 'walk', topic, number, node, steps, reasons, repeated }
+//       right after each verdict, about the same question: the definition
+//       walked on the tree, and why each node is right or not; kinds and
+//       names only, the words are the host's. Nodes are named as in the
+//       verdict, '' for none. steps, at most 5, in order: { step, asks, of,
+//       by, clause, right }, step a kind ('root', 'leaf', 'parent',
+//       'ancestors', 'daughters', 'descendants', 'without-self',
+//       'without-subtree', 'daughters-of-ancestors', 'without-line';
+//       for government 'phrase-not-head', 'not-head', 'c-commands',
+//       'is-head', 'closest-complement', 'complement-head',
+//       'c-commanders', 'heads-among', 'complement-of',
+//       'head-of-complement'); asks false for a fact stated, not asked;
+//       of the nodes the step is about; by the node that decides it;
+//       clause 'a' to 'd' of the government definition, or ''; right the
+//       step's right nodes (at most 14), the last step's being, as a set,
+//       the question's right answer. reasons: one for every node of the
+//       tree in index order (level order in the binary tree), { name,
+//       right, why, by, clause }: right whether it is in the answer; why
+//       the kind of reason ('itself', 'below', 'above', 'elsewhere',
+//       'other-daughter', 'not-daughter', 'root', 'under-parent',
+//       'not-under-parent', 'parent-above', 'parent-not-above', 'root-m',
+//       'closest-complement', 'complement-head', 'no-c-command',
+//       'not-head', 'closer-governor', 'not-complement'); by the node that
+//       decides it. repeated: for the sister and government questions,
+//       where naming a node twice is wrong, what the answer named more
+//       than once (of yours: "k k" gives ['k']); none otherwise.
 //
 // Run by Node.js (node treviko.js, or as the npm package's bin) it is the
 // console program: standard input and output, the same bytes and exit

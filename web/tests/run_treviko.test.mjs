@@ -102,7 +102,8 @@ const nodeNames = (/** @type {string} */ text) =>
 // The notes of one run, checked against the bytes around each: a drawing's
 // lines and the names at its nodes' places, a question's prompt and a
 // verdict's feedback as they follow, the right nodes as the feedback lists
-// them, and the menu at its prompt. Returns the verdicts.
+// them, a walk's last step and its right reasons as its verdict's right
+// nodes, and the menu at its prompt. Returns the verdicts.
 function checkNotes(page) {
   const text = page.output.toString('latin1');
   const verdicts = [];
@@ -154,6 +155,19 @@ function checkNotes(page) {
         note.yours.filter((name) => !note.right.includes(name)),
         where,
       );
+    } else if (note.kind === 'walk') {
+      const verdict = verdicts[verdicts.length - 1];
+      const right = [...verdict.right].sort();
+      assert.deepEqual([note.topic, note.number, note.node], [verdict.topic, verdict.number, verdict.node], where);
+      assert.deepEqual([...note.steps[note.steps.length - 1].right].sort(), right, where);
+      assert.deepEqual(
+        note.reasons
+          .filter((reason) => reason.right)
+          .map(({ name }) => name)
+          .sort(),
+        right,
+        where,
+      );
     }
   }
   return verdicts;
@@ -165,8 +179,8 @@ test('a host that listens hears the notes where they stand, and nothing written 
   const kinds = page.notes.map(({ note }) => note.kind).join(' ');
   // Two drawings and two questions for each of dominance, c-command and
   // government; one of each for sister; a menu each time it waits.
-  const two = 'drawing question verdict drawing question verdict';
-  const one = 'drawing question verdict';
+  const two = 'drawing question verdict walk drawing question verdict walk';
+  const one = 'drawing question verdict walk';
   assert.equal(
     kinds,
     [
