@@ -18,6 +18,7 @@ using treviko::label_of;
 // a walk of its most steps, each about two lists of a whole tree's names,
 // a reason for each node, and MAX_PICKS names repeated.
 constexpr std::size_t NOTE_CAPACITY = 8192;
+// Every node of a tree named: a letter and its "p", quoted, and a comma.
 constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
 static_assert(2 * MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 1024 <= NOTE_CAPACITY);
 static_assert(treviko_walk::MAX_STEPS * (2 * MOST_NAMES_JSON + 128) + treviko::BINARY_NODE_COUNT * 96 +
@@ -328,7 +329,8 @@ void write_feedback(Session& session, const Asked& asked, const Verdict& verdict
   if (listens(session.console)) {
     const Picks picks = picks_of(verdict.answer, verdict.reading);
     note_verdict(session, asked, verdict, picks.named);
-    note_walk(session, asked, picks.repeated);
+    // The host may have found the output dead on hearing the verdict.
+    if (listens(session.console)) note_walk(session, asked, picks.repeated);
   }
   treviko::write_text(session.console, verdict.feedback);
 }
