@@ -78,7 +78,8 @@
 //       of the nodes the step is about; by the node that decides it;
 //       clause 'a' to 'd' of the government definition, or ''; right the
 //       step's right nodes (at most 14), the last step's being, as a set,
-//       the question's right answer. reasons: one for every node of the
+//       the question's right answer; of and right in the tree's level
+//       order. reasons: one for every node of the
 //       tree in index order (level order in the binary tree), { name,
 //       right, why, by, clause }: right whether it is in the answer; why
 //       the kind of reason ('itself', 'below', 'above', 'elsewhere',
