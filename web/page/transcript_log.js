@@ -8,7 +8,12 @@
 //
 // A line that begins with tabs is an element of its own, its line end
 // with it, whose text, where it wraps, goes on under its first character
-// rather than at the left edge.
+// rather than at the left edge. A line of it that ends in a space, and
+// the next line at the same tabs, make one paragraph, one element: the
+// line end between them, with the next line's tabs, is an element of its
+// own too, which the style sheet makes a row's end where every line of the
+// paragraph fits the width, and nothing otherwise, so that the paragraph
+// flows where it would wrap. The text stays as it came.
 // Each node's name in a drawing is an element of its own too, where the
 // library's note says it stands, so that an answer's verdict can be marked
 // on the tree it was asked on.
@@ -43,6 +48,16 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // whether what has been drawn ends a line.
   let openLine = null;
   let atLineStart = true;
+  // Of the open line: its tabs, the characters after them so far (a
+  // column each; the tutor's paragraphs have no tab after a line's first
+  // character), the most of them in a line of its paragraph, and whether
+  // its text so far ends in a space. Its line end once it has ended in a space, until the next line
+  // says whether it goes on.
+  let lineTabs = 0;
+  let columns = 0;
+  let widest = 0;
+  let endsInSpace = false;
+  let softEnd = null;
   // The nodes the next drawing holds, from its note; each node's place in
   // the latest drawing and in the one the latest question is about.
   let nodesNoted = null;
@@ -112,6 +127,58 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     if (at < value.length) openLine.appendChild(document.createTextNode(value.slice(at)));
     blockSize += value.length;
     characters += value.length;
+    columns += value.length;
+    if (value !== '') endsInSpace = value.endsWith(' ');
+  }
+
+  // The open line, and its paragraph, end.
+  function closeLine() {
+    openLine = null;
+    softEnd = null;
+    atLineStart = true;
+    lineEnded();
+  }
+
+  // The widest line of the open paragraph so far, its characters after
+  // the tabs but for a space it ends in, which takes no room at the end of
+  // a row.
+  function widen(width) {
+    if (width <= widest) return;
+    widest = width;
+    openLine.style.setProperty('--widest', String(widest));
+  }
+
+  // The open line has ended in a space: a line at the same tabs goes on in
+  // the same paragraph, its line end and tabs a soft end of the row, and
+  // the spaces after the tabs kept as wide as they are where the lines are
+  // kept. Any other closes it. Where the next line starts.
+  function goOnOrClose(value, start) {
+    let tabs = 0;
+    while (value[start + tabs] === '\t') tabs += 1;
+    let spaces = 0;
+    while (value[start + tabs + spaces] === ' ') spaces += 1;
+    const next = value[start + tabs + spaces];
+    if (tabs !== lineTabs || next === undefined || next === '\n') {
+      closeLine();
+      return start;
+    }
+    const soft = document.createElement('span');
+    soft.className = 'soft';
+    soft.style.setProperty('--columns', String(columns));
+    openLine.replaceChild(soft, softEnd);
+    soft.textContent = `\n${value.slice(start, start + tabs)}`;
+    widen(columns - 1);
+    if (spaces > 0) {
+      const pad = openLine.appendChild(document.createElement('span'));
+      pad.className = 'pad';
+      pad.style.setProperty('--spaces', String(spaces));
+      pad.textContent = value.slice(start + tabs, start + tabs + spaces);
+    }
+    blockSize += tabs + spaces;
+    characters += tabs + spaces;
+    columns = spaces;
+    softEnd = null;
+    return start + tabs + spaces;
   }
 
   function text(value) {
@@ -121,15 +188,30 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     }
     let start = 0;
     while (start < value.length) {
+      if (softEnd) {
+        start = goOnOrClose(value, start);
+        continue;
+      }
       if (openLine) {
         const lineEnd = value.indexOf('\n', start);
-        const end = lineEnd < 0 ? value.length : lineEnd + 1;
-        intoOpenLine(value.slice(start, end));
-        if (lineEnd < 0) return;
-        openLine = null;
-        atLineStart = true;
-        lineEnded();
-        start = end;
+        if (lineEnd < 0) {
+          intoOpenLine(value.slice(start));
+          return;
+        }
+        // A line that ends in a space may go on in the next; its line end
+        // is a node of its own, which becomes the soft end if it does.
+        const inSpace = lineEnd > start ? value[lineEnd - 1] === ' ' : endsInSpace;
+        if (widest > 0 && !inSpace) widen(columns + (lineEnd - start));
+        if (inSpace) {
+          intoOpenLine(value.slice(start, lineEnd));
+          softEnd = openLine.appendChild(document.createTextNode('\n'));
+          blockSize += 1;
+          characters += 1;
+        } else {
+          intoOpenLine(value.slice(start, lineEnd + 1));
+          closeLine();
+        }
+        start = lineEnd + 1;
         continue;
       }
       // The plain lines up to the next line that begins with a tab.
@@ -153,11 +235,16 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       openLine.style.setProperty('--tabs', String(tabs));
       append(openLine, 0, false);
       atLineStart = false;
+      lineTabs = tabs;
+      columns = -tabs;
+      widest = 0;
+      endsInSpace = false;
     }
   }
 
   // What was typed goes on the line it was typed on, its line end with it.
   function typed(value) {
+    if (softEnd) closeLine();
     const span = document.createElement('span');
     span.className = 'typed';
     if (openLine) {
@@ -168,9 +255,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       blockSize += onLine.length;
       characters += onLine.length;
       if (lineEnd < 0) return;
-      openLine = null;
-      atLineStart = true;
-      lineEnded();
+      closeLine();
       if (onLine.length < value.length) typed(value.slice(onLine.length));
       return;
     }
@@ -184,6 +269,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // tree named by its bracket notation, and the lines themselves are
   // hidden.
   function drawing(value, notation) {
+    if (softEnd) closeLine();
     openLine = null;
     const span = document.createElement('span');
     span.className = 'drawing';
@@ -268,6 +354,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     block = null;
     blockSizes.length = 0;
     openLine = null;
+    softEnd = null;
     atLineStart = true;
     nodesNoted = null;
     latestTree = null;
