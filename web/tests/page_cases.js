@@ -18,6 +18,7 @@ import { required } from './frozen.js';
 import { poll } from './engines/common.js';
 import { serveSite, copySite, pageScript, pageErrors, until, expectShown } from './harness.js';
 import { VIEWS, terminal, plain } from './views.js';
+import { SCREENS, viewportOf } from './screens.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
 /** @typedef {import('./views.js').View} View */
@@ -142,6 +143,186 @@ const isShown = (page, selector) =>
     return element instanceof HTMLElement && !element.hidden && element.getClientRects().length > 0;
   }, selector);
 
+// The tutor's paragraphs and the lines that stand alone among them, each
+// by its first words and its last.
+const PARAGRAPHS = [
+  ['the dominance definition', 'Remember: A node X dominates', 'occurs within X.'],
+  ['the sister definition', 'Remember: X is a sister', 'immediately dominates Y.'],
+  ['the c-command definition', 'Remember: X c-commands', 'dominates the other.'],
+  ['the government definition', 'Remember: A governs B iff', 'B iff'],
+  ['its clause a', 'a) A syntactically', 'c-commands B,'],
+  ['its clause c', 'c) there is no closeer', 'C governs B,'],
+  ['its clause d', 'd) B is the closest', 'of A.'],
+  ['the answer instructions', 'Please answer the following question:', 'question:'],
+  ['their second paragraph', '(Enter lower case', '<Return>.)'],
+];
+
+// In the page: each word of the plain view's log but the drawings', read
+// off its box: its left edge, its row's top and bottom, the line of the
+// text it is on and its column there after the tabs, and, in a line led
+// by tabs, how many columns of text after the tabs that line's rows have
+// room for; and a column's width.
+function laidWords() {
+  const log = /** @type {HTMLElement} */ (document.getElementById('plain-log'));
+  const probe = log.appendChild(document.createElement('span'));
+  probe.textContent = '0'.repeat(10);
+  probe.style.whiteSpace = 'pre';
+  const column = probe.getBoundingClientRect().width / 10;
+  probe.remove();
+  const words = [];
+  let line = 0;
+  // The line's text so far.
+  let before = '';
+  const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = /** @type {Text} */ (node).data;
+    const hang = node.parentElement?.closest('.hang');
+    let room = null;
+    if (hang) {
+      const style = getComputedStyle(hang);
+      room = (hang.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)) / column;
+    }
+    const inDrawing = node.parentElement?.closest('.drawing');
+    let at = 0;
+    for (const match of text.matchAll(/\n|\S+/g)) {
+      before += text.slice(at, match.index);
+      at = match.index + match[0].length;
+      if (match[0] === '\n') {
+        line += 1;
+        before = '';
+        continue;
+      }
+      const column = before.replace(/^\t+/, '').length;
+      before += match[0];
+      if (inDrawing) continue;
+      const range = document.createRange();
+      range.setStart(node, match.index);
+      range.setEnd(node, at);
+      const box = range.getClientRects()[0];
+      words.push({ word: match[0], line, column, left: box.left, top: box.top, bottom: box.bottom, room });
+    }
+    before += text.slice(at);
+  }
+  return { words, width: column };
+}
+
+/** @typedef {{ word: string, line: number, column: number, left: number, top: number, bottom: number, room: number | null }} LaidWord */
+
+// What is wrong with the layout of the log's words: in each of the
+// tutor's paragraphs, a row but the last with a word alone, more than one
+// row more than its words need at that width, or, where all its lines
+// fit, rows other than its lines or lines not at their columns; outside
+// them, a line of the tutor's that does not start a row. And the
+// paragraphs of PARAGRAPHS found.
+/** @param {{ words: LaidWord[], width: number }} laid */
+function layoutFaults({ words, width }) {
+  const faults = [];
+  const found = new Set();
+  /** @type {Set<number>} */
+  const inParagraph = new Set();
+  const startsAt = (/** @type {string} */ text, /** @type {number} */ at) =>
+    text.split(' ').every((word, index) => words[at + index]?.word === word);
+  for (const [name, first, last] of PARAGRAPHS) {
+    const lastWords = last.split(' ');
+    for (let start = 0; start < words.length; start += 1) {
+      if (!startsAt(first, start)) continue;
+      let end = start;
+      while (end < words.length && !startsAt(last, end)) end += 1;
+      end += lastWords.length;
+      const paragraph = words.slice(start, end);
+      for (let at = start + 1; at < end; at += 1) inParagraph.add(at);
+      found.add(name);
+      /** @type {LaidWord[][]} */
+      const rows = [];
+      for (const word of paragraph) {
+        const row = rows.at(-1);
+        if (row && word.top < row[0].bottom - 1) row.push(word);
+        else rows.push([word]);
+      }
+      const room = paragraph[0].room ?? Infinity;
+      let fewest = 0;
+      let used = Infinity;
+      for (const { word } of paragraph) {
+        if (used + 1 + word.length > room + 0.01) {
+          fewest += 1;
+          used = word.length;
+        } else used += 1 + word.length;
+      }
+      const shown = JSON.stringify(rows.map((row) => row.map(({ word }) => word).join(' ')));
+      const label = `${name} in ${Math.floor(room)} columns: ${shown}`;
+      if (rows.slice(0, -1).some((row) => row.length === 1)) faults.push(`a word alone on a row, ${label}`);
+      if (rows.length > fewest + 1) faults.push(`${rows.length} rows where ${fewest} would do, ${label}`);
+      /** @type {LaidWord[][]} */
+      const lines = [];
+      for (const word of paragraph) {
+        if (lines.at(-1)?.[0].line === word.line) lines.at(-1)?.push(word);
+        else lines.push([word]);
+      }
+      const asWritten = JSON.stringify(lines.map((line) => line.map(({ word }) => word).join(' ')));
+      const fits = lines.every((line) => {
+        const end = /** @type {LaidWord} */ (line.at(-1));
+        return end.column + end.word.length <= room + 0.01;
+      });
+      if (fits && asWritten !== shown) faults.push(`lines that fit, not as written, ${label}`);
+      const [{ left, column }] = paragraph;
+      if (fits && lines.some(([word]) => Math.abs(word.left - left - (word.column - column) * width) > 1.5))
+        faults.push(`lines that fit, not at their columns, ${label}`);
+    }
+  }
+  for (let at = 1; at < words.length; at += 1) {
+    if (inParagraph.has(at) || words[at].line === words[at - 1].line) continue;
+    if (words[at].top < words[at - 1].bottom - 1) faults.push(`a line goes on in the row before: ${words[at].word}`);
+  }
+  return { faults, found: [...found] };
+}
+
+// In the page: the characters of each drawing in the plain view's log
+// that are not where their column puts them, at a column's width from
+// the drawing's left edge, on their line's row.
+function drawingFaults() {
+  const faults = [];
+  for (const drawing of document.querySelectorAll('#plain-log .drawing')) {
+    let line = 0;
+    let column = 0;
+    /** @type {{ left: number, top: number, column: number }[][]} */
+    const lines = [[]];
+    const walker = document.createTreeWalker(drawing, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const text = /** @type {Text} */ (node).data;
+      for (let at = 0; at < text.length; at += 1) {
+        if (text[at] === '\n') {
+          line += 1;
+          column = 0;
+          lines.push([]);
+          continue;
+        }
+        if (text[at] !== ' ') {
+          const range = document.createRange();
+          range.setStart(node, at);
+          range.setEnd(node, at + 1);
+          const box = range.getBoundingClientRect();
+          lines[line].push({ left: box.left, top: box.top, column });
+        }
+        column += 1;
+      }
+    }
+    const placed = lines.flat();
+    if (placed.length < 2) continue;
+    const [first, last] = [placed[0], placed.reduce((far, place) => (place.column > far.column ? place : far))];
+    const width = (last.left - first.left) / (last.column - first.column);
+    for (const [index, places] of lines.entries()) {
+      for (const place of places) {
+        const off = place.left - (first.left + (place.column - first.column) * width);
+        if ((Math.abs(off) > 1 || Math.abs(place.top - places[0].top) > 1) && faults.length < 5)
+          faults.push(
+            `line ${index}, column ${place.column}: ${Math.round(off)} px off, ${place.top - places[0].top} px down`,
+          );
+      }
+    }
+  }
+  return faults;
+}
+
 // A page that cannot run the tutor says why, in words, instead of an empty box.
 /** @type {{ name: string, init?: (() => void)[], hidden?: string[], says: RegExp }[]} */
 const CANNOT_RUN = [
@@ -199,16 +380,16 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
   /**
    * @param {'file' | 'http' | 'single'} origin
    * @param {View} view
-   * @param {{ init?: (() => void)[], hidden?: string[] }} [options]
+   * @param {{ init?: (() => void)[], hidden?: string[], viewport?: { width: number, height: number } }} [options]
    */
-  async function open(origin, view, { init = [], hidden = [] } = {}) {
+  async function open(origin, view, { init = [], hidden = [], viewport = VIEWPORT } = {}) {
     const base = { file: copy.base, http: server.base, single: `${single.base}treviko.html` }[origin];
     const file = origin === 'single' ? '' : 'index.html';
     if (origin !== 'http') assert.ok(init.length === 0 && hidden.length === 0, 'a page from disk is the copy as it is');
     server.inject = pageScript(init);
     server.hidden = new Set(hidden);
     server.served.length = 0;
-    return { base, page: await browser.open(`${base}${file}${view.address}`, { viewport: VIEWPORT }) };
+    return { base, page: await browser.open(`${base}${file}${view.address}`, { viewport }) };
   }
 
   for (const view of views) {
@@ -315,6 +496,43 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
               'requests for files the site lacks',
             );
           }
+          assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  }
+
+  // The plain view on the narrow screens: a session through every
+  // exercise, a wrong answer to each question bringing its definition
+  // again, shown as the native program writes it; then every line led by
+  // tabs, alone or a paragraph of them, laid out in rows with no word
+  // alone but on its last, and within a row of the fewest its words need,
+  // each paragraph of PARAGRAPHS among them whole; and every drawing's
+  // characters at their columns.
+  if (views.includes(plain)) {
+    const { nodes } = probed;
+    const lines = ['1', nodes[0], nodes[1], '3', nodes[2], '4', nodes[3], nodes[4], '6', nodes[5], nodes[6]];
+    const { waiting } = transcripts(lines);
+    for (const screen of SCREENS.filter((each) => each.view === 'plain')) {
+      test(`the plain view on ${screen.name}: the tutor's paragraphs flow, the drawings keep their columns`, async () => {
+        const { page } = await open('http', plain, { viewport: viewportOf(screen) });
+        try {
+          await expectView(page, plain, plain.shows(waiting[0]), 'the banner and the menu');
+          for (const [index, line] of lines.entries()) {
+            await page.type(plain.input, line);
+            await page.press(plain.input, 'Enter');
+            await expectView(page, plain, plain.shows(waiting[index + 1]), `after ${JSON.stringify(line)}`);
+          }
+          const { faults, found } = layoutFaults(await page.evaluate(laidWords));
+          assert.deepEqual(faults, [], 'the layout of the text');
+          assert.deepEqual(
+            found,
+            PARAGRAPHS.map(([name]) => name),
+            'the paragraphs found',
+          );
+          assert.deepEqual(await page.evaluate(drawingFaults), [], 'the drawings');
           assert.deepEqual(await pageErrors(page), [], 'errors in the page');
         } finally {
           await page.close();

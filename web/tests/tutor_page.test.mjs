@@ -18,6 +18,7 @@ import assert from 'node:assert/strict';
 import { sharedBrowserAndServer, expectShown, pageErrors, until } from './harness.js';
 import { answers, transcripts, plainLines, nativeOutput } from './native_session.js';
 import { terminal, plain } from './views.js';
+import { SCREENS } from './screens.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
 
@@ -40,27 +41,6 @@ const wrong = (question) => nodes[question];
 // and the next question are the terminal's longest stretch), then quit.
 const SESSION = ['1', right[0], wrong(1), '3', wrong(2), '4', right[3], wrong(4), '6', wrong(5), right[6], '7'];
 const ANSWERED = new Set([1, 2, 4, 6, 7, 9, 10]);
-
-const SCREENS = [
-  { name: 'a laptop, 1280×800', context: { viewport: { width: 1280, height: 800 } }, view: 'terminal' },
-  { name: 'a laptop, 1366×768', context: { viewport: { width: 1366, height: 768 } }, view: 'terminal' },
-  { name: 'a desk, 1920×1080', context: { viewport: { width: 1920, height: 1080 } }, view: 'terminal' },
-  { name: 'iPhone 13', context: { device: 'iPhone 13' }, view: 'plain' },
-  { name: 'iPhone 13 sideways', context: { device: 'iPhone 13 landscape' }, view: 'plain' },
-  { name: 'Pixel 7', context: { device: 'Pixel 7' }, view: 'plain' },
-  { name: 'Pixel 7 sideways', context: { device: 'Pixel 7 landscape' }, view: 'plain' },
-  {
-    name: 'a phone with its keyboard open, 390×500',
-    context: { viewport: { width: 390, height: 500 } },
-    view: 'plain',
-  },
-  { name: 'a window 320×568', context: { viewport: { width: 320, height: 568 } }, view: 'plain' },
-  {
-    name: 'a 1280 window at 200% zoom',
-    context: { viewport: { width: 640, height: 400 }, zoom: 2 },
-    view: 'plain',
-  },
-];
 
 const shared = sharedBrowserAndServer(test);
 
