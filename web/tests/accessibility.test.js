@@ -73,6 +73,26 @@ const statusSays = (/** @type {RegExp} */ pattern) => (/** @type {Page} */ page)
     `the status says ${pattern}`,
   );
 
+// The words of a log in the accessibility tree, each drawing's name
+// apart; and the words of its text, each drawing's lines apart.
+const logWords = async (/** @type {Page} */ page, /** @type {string} */ log) =>
+  (await page.native.locator(log).ariaSnapshot())
+    .split('\n')
+    .flatMap((line) => {
+      const text = /^ *- text: (.*)$/.exec(line)?.[1] ?? '';
+      if (text.startsWith('"')) return [JSON.parse(text)];
+      return [text.startsWith("'") ? text.slice(1, -1).replace(/''/g, "'") : text];
+    })
+    .join(' ')
+    .split(/\s+/)
+    .filter(Boolean);
+const textWords = (/** @type {Page} */ page, /** @type {string} */ log) =>
+  page.evaluate((selector) => {
+    const copy = /** @type {HTMLElement} */ (document.querySelector(selector)?.cloneNode(true));
+    for (const drawing of copy.querySelectorAll('.drawing')) drawing.remove();
+    return (copy.textContent ?? '').split(/\s+/).filter(Boolean);
+  }, log);
+
 /** @param {Page} page */
 const focusedId = async (page) => (await focused(page))?.id;
 
@@ -98,6 +118,19 @@ for (const view of VIEWS) {
       assert.doesNotMatch(tree, /\/\\|\/ +\\/, 'no drawing in the accessibility tree');
       for (const feedback of output.match(/Congratulations[^\n]*|Sorry, the node[^\n:]*/g) || []) {
         assert.ok(tree.includes(feedback.trim()), `the feedback ${JSON.stringify(feedback)} in the accessibility tree`);
+      }
+      // The log reads the words of its text, in order, the drawings' but
+      // for their names; in the plain view also where a phone's width
+      // makes its paragraphs flow.
+      const log = view === plain ? '#plain-log' : '#terminal-log';
+      const widths = view === plain ? [DESK.viewport, { width: 390, height: 664 }] : [DESK.viewport];
+      for (const viewport of widths) {
+        await page.native.setViewportSize(viewport);
+        assert.deepEqual(
+          await logWords(page, log),
+          await textWords(page, log),
+          `the words read at ${viewport.width} px`,
+        );
       }
       if (view === terminal) {
         assert.match(

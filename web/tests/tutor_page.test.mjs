@@ -88,8 +88,10 @@ function inSight(view) {
 }
 
 // The tutor's lines led by tabs that wrap to the left of their own text:
-// each line box of a line's text must start no further left than its first
-// character after the tabs.
+// each line box of a line's text, or of a paragraph's, must start no
+// further left than its first character after the tabs. A paragraph's
+// lines go on past the line ends between them, which the page marks
+// `.soft`.
 function hangingFaults() {
   const faults = [];
   const log = document.getElementById('plain-log');
@@ -103,6 +105,7 @@ function hangingFaults() {
       lineStart = true;
       continue;
     }
+    if (node.parentElement?.closest('.soft')) continue;
     for (let at = 0; at < text.length; at += 1) {
       if (text[at] === '\n') {
         lineStart = true;
