@@ -325,6 +325,8 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     clearTimeout(timer);
     timer = null;
     if (waiting.length === 0) return;
+    // A paragraph does not go on past text that is not drawn.
+    if (skipped > 0 && softEnd) closeLine();
     for (let at = skipped; at < waiting.length; at += 1) draw(waiting[at]);
     waiting.length = 0;
     skipped = 0;
