@@ -8,10 +8,11 @@
 #include <string>
 
 #include "benchmarks/script.h"
-#include "driver/console.h"
+#include "driver/console_reads.h"
 #include "driver/tutor.h"
 #include "exercises/government.h"
 #include "exercises/list_question.h"
+#include "io/console.h"
 
 namespace treviko::benchmarks {
 

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
-#include "driver/fd_streams.h"
 #include "driver/tutor.h"
+#include "io/fd_streams.h"
 
 int main() {
   static treviko::FdOutputBuffer out(STDOUT_FILENO);

@@ -13,73 +13,16 @@ namespace {
 
 using treviko::label_of;
 
+// Every node of a tree named: a letter and its "p", quoted, and a comma.
+constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
 // Room for the largest note: a verdict whose yours and wrong both hold
 // MAX_PICKS entries of MAX_PICK_SIZE bytes, each byte six in JSON at most;
 // a walk of its most steps, each about two lists of a whole tree's names,
 // a reason for each node, and MAX_PICKS names repeated.
-constexpr std::size_t NOTE_CAPACITY = 8192;
-// Every node of a tree named: a letter and its "p", quoted, and a comma.
-constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
 static_assert(2 * MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 1024 <= NOTE_CAPACITY);
 static_assert(treviko_walk::MAX_STEPS * (2 * MOST_NAMES_JSON + 128) + treviko::BINARY_NODE_COUNT * 96 +
                   MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 256 <=
               NOTE_CAPACITY);
-
-// A note being written. A text that would not fit is cut, never overrun.
-struct NoteText {
-  std::array<char, NOTE_CAPACITY> bytes{};
-  std::size_t size = 0;
-};
-
-// Appends JSON as it is.
-void put(NoteText& note, std::string_view json) {
-  note.size += json.copy(note.bytes.data() + note.size, note.bytes.size() - note.size);
-}
-
-// Appends bytes as a JSON string; bytes that are not UTF-8 stay as they
-// are, for the host's decoder to replace.
-void put_string(NoteText& note, std::string_view bytes) {
-  constexpr std::string_view HEX = "0123456789abcdef";
-  put(note, "\"");
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      const std::array<char, 2> escaped{'\\', c};
-      put(note, {escaped.data(), escaped.size()});
-    } else if (byte < 0x20) {
-      const std::array<char, 6> escaped{'\\', 'u', '0', '0', HEX[byte >> 4U], HEX[byte & 15U]};
-      put(note, {escaped.data(), escaped.size()});
-    } else {
-      put(note, {&c, 1});
-    }
-  }
-  put(note, "\"");
-}
-
-void put_number(NoteText& note, std::size_t number) {
-  std::array<char, 20> digits{};
-  std::size_t first = digits.size();
-  do {
-    digits[--first] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  put(note, {digits.data() + first, digits.size() - first});
-}
-
-// Appends a JSON array of strings.
-void put_strings(NoteText& note, std::span<const std::string_view> texts) {
-  put(note, "[");
-  for (const std::string_view& text : texts) {
-    if (&text != texts.data()) put(note, ",");
-    put_string(note, text);
-  }
-  put(note, "]");
-}
-
-void send(Console& console, NoteText& note, std::string_view end) {
-  put(note, end);
-  console.note(console, {note.bytes.data(), note.size});
-}
 
 // text without the given bytes at its start and at its end.
 std::string_view trimmed(std::string_view text, std::string_view leading, std::string_view trailing) {
@@ -177,10 +120,6 @@ void put_about(NoteText& note, std::string_view kind, const Session& session, co
 }
 
 }  // namespace
-
-void note_text(Console& console, std::string_view json) {
-  if (listens(console)) console.note(console, json);
-}
 
 void note_drawing(Console& console, std::string_view notation, std::span<const NodePlace> places,
                   const treviko::NodeLabels& labels, std::size_t drawing_size) {

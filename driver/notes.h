@@ -1,15 +1,7 @@
 #pragma once
 
-// The notes a host may hear beside the tutor's output: what a page needs to
-// show beyond the bytes (the tree a drawing is of and where its nodes stand,
-// that the menu waits, the question asked, each answer's verdict), each one
-// JSON text handed to the console's note hook at its place in the output.
-// Nothing here writes to the output, and nothing is built for a console
-// without a hook.
-//
-// The notes have a namespace of their own, outside treviko: the web build
-// lets every function of treviko wait for input (Asyncify), which doubles
-// its code, and no note ever waits.
+// The notes of the drawings and the questions: the tree a drawing is of and
+// where its nodes stand, the question asked, each answer's verdict.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +9,12 @@
 #include <string_view>
 
 #include "driver/session.h"
+#include "io/note_writer.h"
 #include "trees/labels.h"
 #include "trees/relation_tables.h"
 
 namespace treviko_notes {
 
-using treviko::Console;
 using treviko::NodeIndex;
 using treviko::Session;
 
@@ -31,13 +23,6 @@ using treviko::Session;
 // MAX_PICK_SIZE bytes.
 inline constexpr std::size_t MAX_PICKS = 32;
 inline constexpr std::size_t MAX_PICK_SIZE = 16;
-
-// Whether a note would be heard: a hook is set and the output still lives.
-inline bool listens(const Console& console) { return console.note != nullptr && !console.output_failed; }
-
-// Hands a listening host a note whose text is known before the run (the
-// menu's).
-void note_text(Console& console, std::string_view json);
 
 // Where a node's name stands in a drawing: the line of its seven, and the
 // column where the name starts (one byte a column).

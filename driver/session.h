@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "driver/console.h"
+#include "io/console.h"
 #include "trees/labels.h"
 #include "trees/random.h"
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "driver/console_reads.h"
 #include "driver/notes.h"
 #include "driver/session.h"
 #include "exercises/c_command.h"

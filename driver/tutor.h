@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <streambuf>
 
-#include "driver/console.h"
-#include "driver/input_buffer.h"
+#include "io/console.h"
+#include "io/input_buffer.h"
 
 namespace treviko {
 

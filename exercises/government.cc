@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/console_reads.h"
 #include "trees/phrase_tree.h"
 
 namespace treviko {

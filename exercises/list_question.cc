@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "driver/console_reads.h"
 #include "trees/binary_tree.h"
 
 namespace treviko {

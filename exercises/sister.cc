@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "driver/console_reads.h"
+
 namespace treviko {
 
 namespace {

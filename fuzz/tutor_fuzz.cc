@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/input_buffer.h"
 #include "driver/tutor.h"
+#include "io/input_buffer.h"
 
 namespace {
 

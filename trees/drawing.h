@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "driver/console.h"
 #include "driver/notes.h"
+#include "io/console.h"
 #include "trees/labels.h"
 #include "trees/relation_tables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/console.h"
+#include "io/console.h"
 #include "trees/drawing.h"
 #include "trees/labels.h"
 #include "trees/random.h"

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <string_view>
 
-#include "driver/buffered_streams.h"
 #include "driver/tutor.h"
+#include "io/buffered_streams.h"
 
 // The bodies of these two are JavaScript, laid out as JavaScript.
 // clang-format off

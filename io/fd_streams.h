@@ -4,7 +4,7 @@
 #include <streambuf>
 #include <string_view>
 
-#include "driver/buffered_streams.h"
+#include "io/buffered_streams.h"
 
 namespace treviko {
 

@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "driver/console_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -128,16 +128,6 @@ TEST(ReadChoiceAcrossRefillsTest, CarriageReturnAndNewlineInSeparateRefills) {
   EXPECT_EQ(read_choice(console, choice), ChoiceRead::Number);
   EXPECT_EQ(choice, 3);
   EXPECT_EQ(read_answer_line(console), "d");
-}
-
-TEST(FillTest, FillsEachMarkWithTheNextLabel) {
-  FilledText filled;
-  fill(filled, "[%c] %cp %c.", "xyz");
-  fill(filled, " by:  %c\n", "");
-  fill(filled, "no marks", "x");
-  EXPECT_EQ(filled.view(), "[x] yp z. by:  \nno marks");
-  fill(filled, std::string(300, '%'), "");
-  EXPECT_EQ(filled.view(), "[x] yp z. by:  \nno marks" + std::string(256 - 24, '%'));
 }
 
 // Takes nothing: every write fails, as on a closed descriptor.

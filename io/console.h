@@ -2,14 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <streambuf>
 #include <string_view>
 
-#include "driver/input_buffer.h"
+#include "io/input_buffer.h"
 
 namespace treviko {
 
@@ -17,7 +15,7 @@ namespace treviko {
 // realloc, which moves the pages of a long line instead of copying them.
 struct LineBuffer {
   struct Free {
-    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): the buffer comes from realloc, below.
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): the buffer is grown with realloc.
     void operator()(char* bytes) const { std::free(bytes); }
   };
   std::unique_ptr<char, Free> data;
@@ -28,7 +26,7 @@ struct LineBuffer {
 struct Console;
 
 // Told, at points in the output, of what a host that shows the dialogue
-// needs beyond its bytes: one JSON text a note (driver/notes.h). The
+// needs beyond its bytes: one JSON text a note (io/note_writer.h). The
 // console program has none, and nothing is noted for it.
 using NoteHook = void (*)(Console& console, std::string_view note);
 
@@ -63,23 +61,5 @@ struct FilledText {
 // Appends text with each "%c" replaced by the next character of labels; a
 // mark left without a character adds nothing. What would not fit is cut.
 void fill(FilledText& filled, std::string_view text, std::string_view labels);
-
-enum class ChoiceRead {
-  Number,      // a number in the 32-bit range, now in choice
-  NotANumber,  // no digit where the number should start; choice unchanged
-  OutOfRange,  // all its digits read, but too large; choice unchanged
-  InputEnded,  // no character came at all (or the output has died)
-};
-
-// Reads the menu choice: white space is skipped, then an optional sign and
-// digits, stopping before the first character that cannot continue the
-// number; then exactly one more character is consumed, a carriage return
-// together with the newline right after it.
-ChoiceRead read_choice(Console& console, std::int32_t& choice);
-
-// One line without its newline (nor a carriage return right before it), as
-// typed: any byte, any length. It stays valid until the next read. Empty
-// when the input has ended; a last line without a newline is still one.
-std::optional<std::string_view> read_answer_line(Console& console);
 
 }  // namespace treviko

@@ -1,4 +1,4 @@
-#include "driver/fd_streams.h"
+#include "io/fd_streams.h"
 
 #include <poll.h>
 #include <unistd.h>

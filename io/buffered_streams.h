@@ -5,7 +5,7 @@
 #include <streambuf>
 #include <string_view>
 
-#include "driver/input_buffer.h"
+#include "io/input_buffer.h"
 
 namespace treviko {
 

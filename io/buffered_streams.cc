@@ -1,4 +1,4 @@
-#include "driver/buffered_streams.h"
+#include "io/buffered_streams.h"
 
 #include <cstring>
 
