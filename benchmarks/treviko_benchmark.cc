@@ -10,6 +10,7 @@
 #include "benchmarks/script.h"
 #include "driver/console_reads.h"
 #include "driver/tutor.h"
+#include "exercises/dispatch_table.h"
 #include "exercises/government.h"
 #include "exercises/list_question.h"
 #include "io/console.h"
@@ -89,7 +90,7 @@ void BM_ScriptedRun(benchmark::State& state) {
     MemoryInput in(script);
     Discard out;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(run_tutor(in, out, SEED));
+    benchmark::DoNotOptimize(run_tutor(DISPATCH_TABLE, in, out, SEED));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(script.size()));
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -121,7 +121,7 @@ class FillingOutput final : public std::streambuf {
 TEST(TutorTest, DeadOutputStopsTheRunWithFailure) {
   MemoryInput in("3\nd\n3\nd\n7\n");
   FillingOutput out(BANNER.size() + MENU.size() + 10);
-  EXPECT_EQ(run_tutor(in, out, 4), 1);
+  EXPECT_EQ(run_tutor(DISPATCH_TABLE, in, out, 4), 1);
   // It stopped at the first read after the failed write.
   EXPECT_EQ(in.ahead(), "d\n3\nd\n7\n");
 }

@@ -3,18 +3,12 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/notes.h"
+#include "driver/menu.h"
 #include "driver/session.h"
+#include "exercises/question_notes.h"
 #include "trees/relation_tables.h"
 
 namespace treviko {
-
-// How an exercise came back to the menu loop: done, or cut short because
-// the input ended (or the output died) while it waited for an answer.
-enum class ExerciseEnd { Finished, InputEnded };
-
-// Every menu row runs one of these.
-using ExerciseRun = ExerciseEnd (*)(Session&);
 
 // Written before every question.
 inline constexpr std::string_view ANSWER_INSTRUCTIONS =

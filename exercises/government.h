@@ -46,5 +46,6 @@ bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor
 // Menu 6: which nodes a random node of a fresh phrase tree governs, then
 // which node governs it.
 ExerciseEnd run_government_exercise(Session& session);
+inline constexpr MenuRow GOVERNMENT_ROW{6, run_government_exercise};
 
 }  // namespace treviko

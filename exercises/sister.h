@@ -13,5 +13,6 @@ bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabe
 
 // Menu 3: one question, the sister of a random node of a fresh binary tree.
 ExerciseEnd run_sister_exercise(Session& session);
+inline constexpr MenuRow SISTER_ROW{3, run_sister_exercise};
 
 }  // namespace treviko

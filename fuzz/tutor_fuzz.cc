@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "driver/tutor.h"
+#include "exercises/dispatch_table.h"
 #include "io/input_buffer.h"
 
 namespace {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   treviko::MemoryInput in(input);
   std::stringbuf out;
-  const int status = treviko::run_tutor(in, out, static_cast<std::uint32_t>(size));
+  const int status = treviko::run_tutor(treviko::DISPATCH_TABLE, in, out, static_cast<std::uint32_t>(size));
   const std::string output = out.str();
 
   require(status == 0);
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   treviko::MemoryInput heard_in(input);
   std::stringbuf heard_out;
-  require(treviko::run_tutor(heard_in, heard_out, static_cast<std::uint32_t>(size), check_note) == status);
+  require(treviko::run_tutor(treviko::DISPATCH_TABLE, heard_in, heard_out, static_cast<std::uint32_t>(size),
+                             check_note) == status);
   require(heard_out.str() == output);
   return 0;
 }

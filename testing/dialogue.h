@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "driver/tutor.h"
+#include "exercises/dispatch_table.h"
 
 namespace treviko::transcripts {
 
@@ -21,7 +22,7 @@ struct Dialogue {
 inline Dialogue run_dialogue(std::string_view input, std::uint32_t seed) {
   MemoryInput in(input);
   std::stringbuf out;
-  const int status = run_tutor(in, out, seed);
+  const int status = run_tutor(DISPATCH_TABLE, in, out, seed);
   return {out.str(), status};
 }
 

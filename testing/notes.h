@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/tutor.h"
+#include "exercises/dispatch_table.h"
 
 namespace treviko::transcripts {
 
@@ -35,7 +36,7 @@ inline NotedDialogue run_noted_dialogue(std::string_view input, std::uint32_t se
   heard_notes.clear();
   MemoryInput in(input);
   std::stringbuf out;
-  run_tutor(in, out, seed, hear_note);
+  run_tutor(DISPATCH_TABLE, in, out, seed, hear_note);
   return {out.str(), std::move(heard_notes)};
 }
 

@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "driver/notes.h"
 #include "io/console.h"
 #include "trees/labels.h"
 #include "trees/relation_tables.h"
+#include "trees/tree_notes.h"
 
 namespace treviko {
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "driver/tutor.h"
+#include "exercises/dispatch_table.h"
 #include "io/buffered_streams.h"
 
 // The bodies of these two are JavaScript, laid out as JavaScript.
@@ -87,5 +88,6 @@ extern "C" std::size_t strftime_l(char* /*into*/, std::size_t /*capacity*/, cons
 extern "C" EMSCRIPTEN_KEEPALIVE int treviko_run(int listens) {
   static treviko::HostOutputBuffer out;
   static treviko::HostInputBuffer in(out);
-  return treviko::run_tutor(in, out, treviko::clock_seed(), listens != 0 ? pass_note : nullptr);
+  return treviko::run_tutor(treviko::DISPATCH_TABLE, in, out, treviko::clock_seed(),
+                            listens != 0 ? pass_note : nullptr);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-// The notes of the drawings and the questions: the tree a drawing is of and
-// where its nodes stand, the question asked, each answer's verdict.
+// The notes of the questions: each question as it is asked, and each
+// answer's verdict, just before its feedback.
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "driver/session.h"
 #include "io/note_writer.h"
-#include "trees/labels.h"
 #include "trees/relation_tables.h"
 
 namespace treviko_notes {
@@ -23,21 +20,6 @@ using treviko::Session;
 // MAX_PICK_SIZE bytes.
 inline constexpr std::size_t MAX_PICKS = 32;
 inline constexpr std::size_t MAX_PICK_SIZE = 16;
-
-// Where a node's name stands in a drawing: the line of its seven, and the
-// column where the name starts (one byte a column).
-struct NodePlace {
-  NodeIndex node = treviko::NO_NODE;
-  std::uint8_t line = 0;
-  std::uint8_t column = 0;
-  bool phrase = false;  // named with a "p" after its label
-};
-
-// A drawing of drawing_size bytes about to be written: the tree in labelled
-// bracket notation, and where each node's name stands in the drawing, in
-// the order the notation names them.
-void note_drawing(Console& console, std::string_view notation, std::span<const NodePlace> places,
-                  const treviko::NodeLabels& labels, std::size_t drawing_size);
 
 // A question, as its notes tell of it.
 struct Asked {
@@ -72,10 +54,6 @@ void write_feedback(Session& session, const Asked& asked, const Verdict& verdict
 namespace treviko {
 using treviko_notes::AnswerReading;
 using treviko_notes::Asked;
-using treviko_notes::listens;
-using treviko_notes::NodePlace;
-using treviko_notes::note_drawing;
-using treviko_notes::note_text;
 using treviko_notes::Verdict;
 using treviko_notes::write_feedback;
 using treviko_notes::write_prompt;

@@ -1,4 +1,4 @@
-#include "driver/notes.h"
+#include "exercises/question_notes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/notes.h"
+#include "exercises/question_notes.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,11 @@
 
 #include "exercises/walk.h"
 #include "trees/phrase_tree.h"
+#include "trees/tree_notes.h"
 
 namespace treviko_notes {
 
 namespace {
-
-using treviko::label_of;
 
 // Every node of a tree named: a letter and its "p", quoted, and a comma.
 constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
@@ -29,18 +28,6 @@ std::string_view trimmed(std::string_view text, std::string_view leading, std::s
   while (!text.empty() && leading.find(text.front()) != std::string_view::npos) text.remove_prefix(1);
   while (!text.empty() && trailing.find(text.back()) != std::string_view::npos) text.remove_suffix(1);
   return text;
-}
-
-// A node by its name in prompts and answers.
-struct NodeName {
-  std::array<char, 2> text;
-  std::size_t size;
-
-  [[nodiscard]] std::string_view view() const { return {text.data(), size}; }
-};
-
-NodeName name_of(const treviko::NodeLabels& labels, NodeIndex node, bool phrase) {
-  return {{label_of(labels, node), 'p'}, phrase ? 2U : 1U};
 }
 
 // A node of the tree a question is asked on, by its name in the question.
@@ -118,32 +105,6 @@ void put_about(NoteText& note, std::string_view kind, const Session& session, co
   put(note, R"(,"node":)");
   put_string(note, name_in(session, asked, asked.node).view());
 }
-
-}  // namespace
-
-void note_drawing(Console& console, std::string_view notation, std::span<const NodePlace> places,
-                  const treviko::NodeLabels& labels, std::size_t drawing_size) {
-  if (!listens(console)) return;
-  NoteText note;
-  put(note, R"({"kind":"drawing","notation":)");
-  put_string(note, notation);
-  put(note, R"(,"size":)");
-  put_number(note, drawing_size);
-  put(note, R"(,"nodes":[)");
-  for (const NodePlace& place : places) {
-    if (&place != places.data()) put(note, ",");
-    put(note, R"({"name":)");
-    put_string(note, name_of(labels, place.node, place.phrase).view());
-    put(note, R"(,"line":)");
-    put_number(note, place.line);
-    put(note, R"(,"column":)");
-    put_number(note, place.column);
-    put(note, "}");
-  }
-  send(console, note, "]}");
-}
-
-namespace {
 
 void note_question(Session& session, const Asked& asked, std::string_view prompt) {
   if (!listens(session.console)) return;
