@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "trees/labels.h"
@@ -57,62 +58,47 @@ struct Writer {
     list_answer(second(node));
   }
 
-  void sister_exercise() {
-    script += "3\n";
-    const NodeIndex node = open_binary_exercise();
-    const NodeIndex sister = only_node(SISTER_OF, node);
+  // A node named as an answer names it: a phrase of the phrase tree with
+  // its "p" when phrases are named so.
+  void name(NodeIndex node, bool phrases) {
+    script += label(node);
+    if (phrases && phrase_suffix(node)) script += 'p';
+  }
+
+  // An answer that names nodes: the right ones, the question's own node
+  // (wrong), or a malformed text.
+  void named_answer(NodeList right, NodeIndex node, bool phrases, std::string_view malformed) {
     switch (answer_kind()) {
       case Kind::Right:
-        if (sister != NO_NODE) script += label(sister);
+        for (std::size_t i = 0; i < right.size(); ++i) {
+          if (i > 0) script += ' ';
+          name(right[i], phrases);
+        }
         break;
       case Kind::Wrong:
-        script += label(node);
+        name(node, phrases);
         break;
       case Kind::Malformed:
-        script += "X.";
+        script += malformed;
         break;
     }
     script += '\n';
   }
 
-  void government_token(NodeIndex node) {
-    script += label(node);
-    if (phrase_suffix(node)) script += 'p';
+  void sister_exercise() {
+    script += "3\n";
+    const NodeIndex node = open_binary_exercise();
+    named_answer(row_of<SISTER_OF>(node), node, false, "X.");
   }
 
   void government_exercise() {
     script += "6\n";
     draw_phrase_labels(tutor, labels);
     const NodeIndex node = pick_node(tutor, static_cast<std::int32_t>(PHRASE_NODE_COUNT));
-    const NodeList governed = row_of<GOVERNS>(node);
-    switch (answer_kind()) {
-      case Kind::Right:
-        for (std::size_t i = 0; i < governed.size(); ++i) {
-          if (i > 0) script += ' ';
-          government_token(governed[i]);
-        }
-        break;
-      case Kind::Wrong:
-        government_token(node);
-        break;
-      case Kind::Malformed:
-        script += "abc";
-        break;
-    }
-    script += '\n';
-    const NodeIndex governor = only_node(GOVERNED_BY, node);
-    switch (answer_kind()) {
-      case Kind::Right:
-        if (governor != NO_NODE) script += label(governor);
-        break;
-      case Kind::Wrong:
-        script += label(node);
-        break;
-      case Kind::Malformed:
-        script += "xp";
-        break;
-    }
-    script += '\n';
+    named_answer(row_of<GOVERNS>(node), node, true, "abc");
+    // A governor is a head, named by its letter alone; so is the node, as
+    // a wrong answer here.
+    named_answer(row_of<GOVERNED_BY>(node), node, false, "xp");
   }
 
   void entry() {

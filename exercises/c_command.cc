@@ -38,7 +38,8 @@ constexpr ListQuestion C_COMMANDED_BY_QUESTION{
 }  // namespace
 
 ExerciseEnd run_c_command_exercise(Session& session) {
-  return run_list_exercise(session, DEFINITION, C_COMMANDS_QUESTION, C_COMMANDED_BY_QUESTION);
+  return run_exercise(session, DEFINITION, BINARY_PRACTICE_TREE, 2,
+                      ask_list_questions<C_COMMANDS_QUESTION, C_COMMANDED_BY_QUESTION>);
 }
 
 }  // namespace treviko

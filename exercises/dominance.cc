@@ -36,7 +36,8 @@ constexpr ListQuestion DOMINATED_BY_QUESTION{
 }  // namespace
 
 ExerciseEnd run_dominance_exercise(Session& session) {
-  return run_list_exercise(session, DEFINITION, DOMINATES_QUESTION, DOMINATED_BY_QUESTION);
+  return run_exercise(session, DEFINITION, BINARY_PRACTICE_TREE, 2,
+                      ask_list_questions<DOMINATES_QUESTION, DOMINATED_BY_QUESTION>);
 }
 
 }  // namespace treviko

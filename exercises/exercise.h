@@ -5,7 +5,10 @@
 
 #include "driver/menu.h"
 #include "driver/session.h"
-#include "exercises/question_notes.h"
+#include "io/console.h"
+#include "trees/drawing.h"
+#include "trees/labels.h"
+#include "trees/random.h"
 #include "trees/relation_tables.h"
 
 namespace treviko {
@@ -22,8 +25,25 @@ inline constexpr std::string_view EXERCISE_CLOSE = "\n\n\n";
 inline constexpr std::string_view CONGRATULATION = "\nCongratulations! Your answer is correct.\n";
 inline constexpr std::string_view INDENTED_CONGRATULATION = "\n\tCongratulations! Your answer is correct.\n";
 
-// The opening shared by the exercises on the binary tree: the definition,
-// fresh labels, the tree, the instructions. Returns the question node.
-NodeIndex open_binary_tree_exercise(Session& session, std::string_view definition);
+// The tree an exercise asks about: how many nodes, how its labels are drawn
+// and how it is drawn.
+struct PracticeTree {
+  std::size_t nodes;
+  void (*draw_labels)(RandomState& random, NodeLabels& labels);
+  void (*print)(Console& console, const NodeLabels& labels, DrawingForm form);
+};
+
+extern const PracticeTree BINARY_PRACTICE_TREE;
+extern const PracticeTree PHRASE_PRACTICE_TREE;
+
+// Asks an exercise's question-th question (from 0) about node.
+using AskQuestion = ExerciseEnd (*)(Session& session, std::size_t question, NodeIndex node);
+
+// An exercise: its definition, fresh labels and a random node; then for
+// each of its questions about that node the tree (the first time in its
+// first form, then in its repeat form), the instructions and the question;
+// then the close.
+ExerciseEnd run_exercise(Session& session, std::string_view definition, const PracticeTree& tree, std::size_t questions,
+                         AskQuestion ask);
 
 }  // namespace treviko

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console_reads.h"
+#include "exercises/question.h"
 #include "trees/phrase_tree.h"
 
 namespace treviko {
@@ -33,7 +33,6 @@ constexpr NodeForms GOVERNED_BY_PROMPT{"\n2. Node %c is governed by which node(s
                                        "\n2. Node %cp is governed by which node(s)?\n"};
 constexpr NodeForms GOVERNED_BY_FEEDBACK{"\nSorry, the node %c is governed by:  %c\n",
                                          "\nSorry, the node %cp is governed by:  %c\n"};
-constexpr NodeForms LISTED_NODE{"  %c", "  %cp"};
 
 bool ends_token(std::string_view line, std::size_t at) { return at == line.size() || line[at] == ' '; }
 
@@ -83,70 +82,39 @@ bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor
 namespace {
 
 ExerciseEnd ask_governs_question(Session& session, NodeIndex node) {
-  Console& console = session.console;
-  const NodeLabels& labels = session.labels;
-  const Asked asked{"government", 1, node, true};
-
-  write_prompt(session, asked, GOVERNS_PROMPT.for_node(node));
-  const auto line = read_answer_line(console);
-  if (!line) return ExerciseEnd::InputEnded;
-
-  const NodeList governed = row_of<GOVERNS>(node);
-  const bool correct = judge_governs_answer(parse_government_answer(*line, true), governed, labels);
-  // Filled before it is written, so that the note of the verdict has it.
-  FilledText sorry;
-  if (!correct) {
+  const Question question{{"government", 1, node, true}, GOVERNS_PROMPT.for_node(node), row_of<GOVERNS>(node),
+                          AnswerReading::Tokens,         INDENTED_CONGRATULATION,       REMINDER};
+  return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
+    if (judge_governs_answer(parse_government_answer(line, true), question.right, session.labels)) return true;
     // Only heads govern, so a phrase's heading is followed by no listing.
-    fill(sorry, GOVERNS_HEADING.for_node(node), label_text(labels, node));
-    for (const NodeIndex related : governed) fill(sorry, LISTED_NODE.for_node(related), label_text(labels, related));
-  }
-  write_feedback(session, asked,
-                 {correct, governed, *line, AnswerReading::Tokens, correct ? INDENTED_CONGRATULATION : sorry.view()});
-  if (!correct) write_text(console, REMINDER);
-  return ExerciseEnd::Finished;
+    fill_sorry(sorry, GOVERNS_HEADING.for_node(node), question, session.labels);
+    return false;
+  });
 }
 
 ExerciseEnd ask_governed_by_question(Session& session, NodeIndex node) {
-  Console& console = session.console;
-  const NodeLabels& labels = session.labels;
-  const Asked asked{"government", 2, node, true};
-
-  write_prompt(session, asked, GOVERNED_BY_PROMPT.for_node(node));
-  const auto line = read_answer_line(console);
-  if (!line) return ExerciseEnd::InputEnded;
-
+  const Question question{{"government", 2, node, true}, GOVERNED_BY_PROMPT.for_node(node), row_of<GOVERNED_BY>(node),
+                          AnswerReading::Tokens,         INDENTED_CONGRATULATION,           REMINDER};
   const NodeIndex governor = only_node(GOVERNED_BY, node);
-  const bool correct = judge_governed_by_answer(parse_government_answer(*line, false), governor, labels);
-  FilledText sorry;
-  if (!correct) {
+  return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
+    if (judge_governed_by_answer(parse_government_answer(line, false), governor, session.labels)) return true;
     // Without a governor the second mark stays empty and the line ends
     // after the two spaces.
+    const NodeLabels& labels = session.labels;
     const std::array<char, 2> marks{label_of(labels, node), governor == NO_NODE ? '\0' : label_of(labels, governor)};
     fill(sorry, GOVERNED_BY_FEEDBACK.for_node(node), {marks.data(), governor == NO_NODE ? 1U : 2U});
-  }
-  write_feedback(session, asked,
-                 {correct, row_of<GOVERNED_BY>(node), *line, AnswerReading::Tokens,
-                  correct ? INDENTED_CONGRATULATION : sorry.view()});
-  if (!correct) write_text(console, REMINDER);
-  return ExerciseEnd::Finished;
+    return false;
+  });
+}
+
+ExerciseEnd ask_government_question(Session& session, std::size_t question, NodeIndex node) {
+  return question == 0 ? ask_governs_question(session, node) : ask_governed_by_question(session, node);
 }
 
 }  // namespace
 
 ExerciseEnd run_government_exercise(Session& session) {
-  write_text(session.console, DEFINITION);
-  draw_phrase_labels(session.random, session.labels);
-  print_phrase_tree(session.console, session.labels, DrawingForm::First);
-  write_text(session.console, ANSWER_INSTRUCTIONS);
-  const NodeIndex node = pick_node(session.random, static_cast<std::int32_t>(PHRASE_NODE_COUNT));
-
-  if (ask_governs_question(session, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
-  print_phrase_tree(session.console, session.labels, DrawingForm::Repeat);
-  write_text(session.console, ANSWER_INSTRUCTIONS);
-  if (ask_governed_by_question(session, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
-
-  write_text(session.console, EXERCISE_CLOSE);
-  return ExerciseEnd::Finished;
+  return run_exercise(session, DEFINITION, PHRASE_PRACTICE_TREE, 2, ask_government_question);
 }
 
 }  // namespace treviko

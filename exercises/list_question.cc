@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "driver/console_reads.h"
-#include "trees/binary_tree.h"
+#include "exercises/question.h"
 
 namespace treviko {
 
 namespace {
-
-// "  %c" for each node of the longest row; a row's listing is its first
-// four characters per node.
-constexpr std::string_view LISTING = "  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c  %c";
-static_assert(LISTING.size() == 4 * DOMINATES[0].size());
 
 // A judged line is read in blocks: within a block every byte costs one table
 // look-up and one OR, and a stray byte still ends the sweep soon after.
@@ -58,44 +52,19 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
 }
 
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node) {
-  Console& console = session.console;
-  const Asked asked{question.topic, question.number, node, false};
-  write_prompt(session, asked, question.prompt);
-
-  const auto line = read_answer_line(console);
-  if (!line) return ExerciseEnd::InputEnded;
-
-  const NodeList row = question.table(node);
-  const ListVerdict verdict = judge_list_answer(*line, row, session.labels);
-  const bool correct = verdict == ListVerdict::Correct;
-  // Filled before it is written, so that the note of the verdict has it.
-  FilledText sorry;
-  if (!correct) {
-    fill(sorry, verdict == ListVerdict::StrayLabel ? question.stray_heading : question.missing_heading,
-         label_text(session.labels, node));
-    std::array<char, DOMINATES[0].size()> listed{};
-    for (std::size_t i = 0; i < row.size(); ++i) listed[i] = label_of(session.labels, row[i]);
-    fill(sorry, LISTING.substr(0, 4 * row.size()), {listed.data(), row.size()});
-  }
-  write_feedback(session, asked,
-                 {correct, row, *line, AnswerReading::Characters, correct ? question.congratulation : sorry.view()});
-  if (!correct) write_text(console, question.reminder);
-  return ExerciseEnd::Finished;
-}
-
-ExerciseEnd run_list_exercise(Session& session, std::string_view definition, const ListQuestion& first,
-                              const ListQuestion& second) {
-  const NodeIndex node = open_binary_tree_exercise(session, definition);
-  if (ask_list_question(session, first, node) == ExerciseEnd::InputEnded) {
-    return ExerciseEnd::InputEnded;
-  }
-  print_binary_tree(session.console, session.labels, DrawingForm::Repeat);
-  write_text(session.console, ANSWER_INSTRUCTIONS);
-  if (ask_list_question(session, second, node) == ExerciseEnd::InputEnded) {
-    return ExerciseEnd::InputEnded;
-  }
-  write_text(session.console, EXERCISE_CLOSE);
-  return ExerciseEnd::Finished;
+  const Question asked{{question.topic, question.number, node, false},
+                       question.prompt,
+                       question.table(node),
+                       AnswerReading::Characters,
+                       question.congratulation,
+                       question.reminder};
+  return ask_question(session, asked, [&](std::string_view line, FilledText& sorry) {
+    const ListVerdict verdict = judge_list_answer(line, asked.right, session.labels);
+    if (verdict == ListVerdict::Correct) return true;
+    fill_sorry(sorry, verdict == ListVerdict::StrayLabel ? question.stray_heading : question.missing_heading, asked,
+               session.labels);
+    return false;
+  });
 }
 
 }  // namespace treviko

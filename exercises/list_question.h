@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "driver/menu.h"
 #include "driver/session.h"
 #include "exercises/exercise.h"
 #include "trees/labels.h"
@@ -34,9 +35,11 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
 // feedback.
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node);
 
-// Two list questions about one random node of a fresh binary tree, which is
-// drawn again before the second.
-ExerciseEnd run_list_exercise(Session& session, std::string_view definition, const ListQuestion& first,
-                              const ListQuestion& second);
+// Asks the question-th (from 0) of an exercise's two list questions, First
+// and Second, about node: what such an exercise hands run_exercise.
+template <const ListQuestion& First, const ListQuestion& Second>
+ExerciseEnd ask_list_questions(Session& session, std::size_t question, NodeIndex node) {
+  return ask_list_question(session, question == 0 ? First : Second, node);
+}
 
 }  // namespace treviko

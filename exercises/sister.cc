@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/console_reads.h"
+#include "exercises/question.h"
 
 namespace treviko {
 
@@ -16,7 +16,6 @@ constexpr std::string_view REMINDER = DEFINITION.substr(1);
 
 constexpr std::string_view PROMPT = "\n   Node %c is a sister of which node(s)?\n";
 constexpr std::string_view HEADING = "\nSorry, the node %c is a sister of:\n";
-constexpr std::string_view LISTED_LABEL = "  %c";
 
 }  // namespace
 
@@ -26,29 +25,23 @@ bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabe
   return typed == 1 && line[line.find_first_not_of(' ')] == label_of(labels, sister);
 }
 
-ExerciseEnd run_sister_exercise(Session& session) {
-  Console& console = session.console;
-  const NodeIndex node = open_binary_tree_exercise(session, DEFINITION);
-  const Asked asked{"sister", 1, node, false};
-  write_prompt(session, asked, PROMPT);
+namespace {
 
-  const auto line = read_answer_line(console);
-  if (!line) return ExerciseEnd::InputEnded;
-
+ExerciseEnd ask_sister_question(Session& session, std::size_t /*question*/, NodeIndex node) {
+  const Question question{{"sister", 1, node, false}, PROMPT,         row_of<SISTER_OF>(node),
+                          AnswerReading::Characters,  CONGRATULATION, REMINDER};
   const NodeIndex sister = only_node(SISTER_OF, node);
-  const bool correct = judge_sister_answer(*line, sister, session.labels);
-  // Filled before it is written, so that the note of the verdict has it.
-  FilledText sorry;
-  if (!correct) {
-    fill(sorry, HEADING, label_text(session.labels, node));
-    if (sister != NO_NODE) fill(sorry, LISTED_LABEL, label_text(session.labels, sister));
-  }
-  write_feedback(
-      session, asked,
-      {correct, row_of<SISTER_OF>(node), *line, AnswerReading::Characters, correct ? CONGRATULATION : sorry.view()});
-  if (!correct) write_text(console, REMINDER);
-  write_text(console, EXERCISE_CLOSE);
-  return ExerciseEnd::Finished;
+  return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
+    if (judge_sister_answer(line, sister, session.labels)) return true;
+    fill_sorry(sorry, HEADING, question, session.labels);
+    return false;
+  });
+}
+
+}  // namespace
+
+ExerciseEnd run_sister_exercise(Session& session) {
+  return run_exercise(session, DEFINITION, BINARY_PRACTICE_TREE, 1, ask_sister_question);
 }
 
 }  // namespace treviko

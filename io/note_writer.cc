@@ -6,6 +6,10 @@ void note_text(Console& console, std::string_view json) {
   if (listens(console)) console.note(console, json);
 }
 
+void put(NoteText& note, std::string_view json) {
+  note.size += json.copy(note.bytes.data() + note.size, note.bytes.size() - note.size);
+}
+
 void put_string(NoteText& note, std::string_view bytes) {
   constexpr std::string_view HEX = "0123456789abcdef";
   put(note, "\"");

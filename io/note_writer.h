@@ -36,9 +36,7 @@ struct NoteText {
 };
 
 // Appends JSON as it is.
-inline void put(NoteText& note, std::string_view json) {
-  note.size += json.copy(note.bytes.data() + note.size, note.bytes.size() - note.size);
-}
+void put(NoteText& note, std::string_view json);
 
 // Appends bytes as a JSON string; bytes that are not UTF-8 stay as they
 // are, for the host's decoder to replace.

@@ -31,6 +31,10 @@ constexpr auto PLACES = places_of(BINARY_TREE, LEVEL_ORDER, BRACKETS_ORDER, [](N
 
 }  // namespace
 
+void draw_binary_labels(RandomState& random, NodeLabels& labels) {
+  draw_distinct_labels(random, labels, BINARY_NODE_COUNT);
+}
+
 void print_binary_tree(Console& console, const NodeLabels& labels, DrawingForm form) {
   write_text(console, drawing_lead(form));
   note_drawing(console, BRACKETS, labels, PLACES, BINARY_TREE.text.size());
