@@ -11,7 +11,7 @@ import { verdictInWords } from './tree_marks.js';
 
 /** @typedef {import('./tree_marks.js').DrawnNode} DrawnNode */
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
-/** @typedef {{ number: number, name: string, runs: string }} MenuEntry */
+/** @typedef {import('./notes.js').MenuEntry} MenuEntry */
 
 const HINTS = {
   start: 'Type your answer, then press Enter or Send.',
@@ -44,7 +44,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   // only the last is seen.
   /** @type {Verdict | null} */
   let resultWanted = null;
-  /** @type {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: unknown } | { kind: 'none' } | null} */
+  /** @type {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: MenuEntry[] } | { kind: 'none' } | null} */
   let tapsWanted = null;
 
   /** @param {string} text */
@@ -102,9 +102,9 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     sync();
   }
 
-  /** @param {unknown} nodes */
+  /** @param {DrawnNode[]} nodes */
   function question(nodes) {
-    const buttons = treeNodesOf(nodes).map(({ name }) => {
+    const buttons = nodes.map(({ name }) => {
       const button = document.createElement('button');
       button.type = 'button';
       button.id = `node-${name}`;
@@ -118,24 +118,22 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     sync();
   }
 
-  /** @param {unknown} entries */
+  /** @param {MenuEntry[]} entries */
   function menu(entries) {
-    const buttons = (Array.isArray(entries) ? entries : [])
-      .filter((entry) => entry && Number.isInteger(entry.number) && typeof entry.name === 'string')
-      .map((/** @type {MenuEntry} */ entry) => {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.id = `topic-${entry.number}`;
-        button.textContent = `${entry.number}. ${entry.name}`;
-        if (entry.runs === 'nothing') {
-          const none = document.createElement('span');
-          none.className = 'none';
-          none.textContent = ' (no exercise)';
-          button.append(none);
-        }
-        button.addEventListener('click', () => sendLine(String(entry.number)));
-        return button;
-      });
+    const buttons = entries.map((entry) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = `topic-${entry.number}`;
+      button.textContent = `${entry.number}. ${entry.name}`;
+      if (entry.runs === 'nothing') {
+        const none = document.createElement('span');
+        none.className = 'none';
+        none.textContent = ' (no exercise)';
+        button.append(none);
+      }
+      button.addEventListener('click', () => sendLine(String(entry.number)));
+      return button;
+    });
     setTaps(buttons, 'menu', 'The topics');
   }
 
@@ -149,7 +147,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     // The tutor's own words, which its output, read out already, holds.
     const words = document.createElement('span');
     words.setAttribute('aria-hidden', 'true');
-    words.textContent = typeof verdict.feedback === 'string' ? verdict.feedback : '';
+    words.textContent = verdict.feedback;
     feedback.append(mark, words);
     const parts = [feedback];
     verdictInWords(verdict).forEach((words, index) => {
@@ -165,13 +163,12 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
 
   /**
    * A note from the library; one the page does not know is passed over.
-   * @param {any} note
+   * @param {import('./notes.js').TrevikoNote} note
    */
   function note(note) {
-    if (!note || typeof note !== 'object') return;
     switch (note.kind) {
       case 'drawing':
-        treeNodes = treeNodesOf(note.nodes);
+        treeNodes = note.nodes;
         break;
       case 'question':
         treeWanted = false;
@@ -181,7 +178,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
           resultWanted = null;
         }
         resultIsOld = false;
-        if (typeof note.prompt === 'string') setLabel(note.prompt);
+        setLabel(note.prompt);
         hint.textContent = HINTS.question;
         tapsWanted = { kind: 'nodes', nodes: treeNodes };
         break;
@@ -197,7 +194,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
       case 'menu':
         treeWanted = (resultWanted !== null || !result.hidden) && !resultIsOld;
         resultIsOld = true;
-        if (typeof note.prompt === 'string') setLabel(note.prompt);
+        setLabel(note.prompt);
         hint.textContent = HINTS.menu;
         tapsWanted = { kind: 'menu', entries: note.entries };
         break;
@@ -290,13 +287,4 @@ function legend() {
   };
   legend.append('(tree: ', sample('asked', 'asked'), ' ', sample('right', 'right'), ' ', sample('wrong', 'wrong'), ')');
   return legend;
-}
-
-/**
- * A drawing note's nodes, those that have a name.
- * @param {unknown} nodes
- * @returns {DrawnNode[]}
- */
-function treeNodesOf(nodes) {
-  return Array.isArray(nodes) ? nodes.filter((node) => node && typeof node.name === 'string' && node.name !== '') : [];
 }

@@ -10,6 +10,7 @@ import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
 import { createTally, afterWaitingTasks } from './tally.js';
 import { verdictInWords } from './tree_marks.js';
+import { parseNote } from './notes.js';
 
 const status = document.getElementById('status');
 const restart = document.getElementById('restart');
@@ -46,9 +47,10 @@ function runPage() {
   let asideVerdict = null;
   /** @type {(() => void) | null} */
   let asideLater = null;
-  function besideTheTerminal(value) {
-    if (!value || value.kind !== 'verdict') return;
-    asideVerdict = value;
+  /** @param {import('./notes.js').TrevikoNote} note */
+  function besideTheTerminal(note) {
+    if (note.kind !== 'verdict') return;
+    asideVerdict = note;
     asideLater ??= afterWaitingTasks(showAside);
   }
   function showAside() {
@@ -65,15 +67,18 @@ function runPage() {
       asideLater?.();
       asideLater = null;
       aside.hidden = true;
-      const note = io.note;
       return tutor()({
         ...io,
+        // Each note is checked here, once: one the page does not know, or
+        // not as its kind should be, goes no further.
         note: (value) => {
+          const note = parseNote(value);
+          if (!note) return;
           if (run === runs) {
-            tally.note(value);
-            besideTheTerminal(value);
+            tally.note(note);
+            besideTheTerminal(note);
           }
-          note?.(value);
+          io.note(note);
         },
       });
     },

@@ -10,9 +10,10 @@
 //   { kind: 'drawing', bytes, text, notation }
 //                                     a tree drawing's lines, whole, with the
 //                                     tree in bracket notation
-//   { kind: 'note', note, text: '' }  a note from runTreviko's io.note, where
-//                                     it came among the output (a drawing's
-//                                     note comes just before its entry)
+//   { kind: 'note', note, text: '' }  a note from runTreviko's io.note, as
+//                                     notes.js types it, where it came among
+//                                     the output (a drawing's note comes just
+//                                     before its entry)
 //   { kind: 'typed', text }           input a view sent, as it was echoed
 // `text` is the bytes decoded as UTF-8, in order across entries, so a
 // character cut between two writes belongs to the later entry.
@@ -30,10 +31,14 @@
 // page's: see View below.
 
 /**
- * @typedef {import('../run_treviko.js').TrevikoIo} TrevikoIo
+ * @typedef {import('./notes.js').TrevikoNote} TrevikoNote
+ * The io of runTreviko (run_treviko.js) as a run of the session hands it
+ * out: its notes are taken as the page's typed notes, parsed where they
+ * arrive (page.js).
+ * @typedef {Omit<import('../run_treviko.js').TrevikoIo, 'note'> & { note: (note: TrevikoNote) => void }} TrevikoIo
  * @typedef {{ kind: 'text', bytes: Uint8Array, text: string }
  *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
- *   | { kind: 'note', note: import('../run_treviko.js').TrevikoNote, text: '' }
+ *   | { kind: 'note', note: TrevikoNote, text: '' }
  *   | { kind: 'typed', text: string }} TranscriptEntry
  * @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input
  *
@@ -154,7 +159,7 @@ function createSessions(runTreviko, { onEnded }) {
   function drawing(run, notation, size) {
     if (run !== current) return;
     if (run.drawing) finishDrawing(run);
-    run.drawing = { notation: String(notation), left: size, parts: [] };
+    run.drawing = { notation, left: size, parts: [] };
     if (!(size > 0)) finishDrawing(run);
   }
 
@@ -162,12 +167,10 @@ function createSessions(runTreviko, { onEnded }) {
    * A note is recorded where it came; a drawing's also says how many bytes
    * of output the drawing is.
    * @param {object} run
-   * @param {{ kind: string, [field: string]: any }} note one of runTreviko's
-   *   notes (run_treviko.js); kinds and fields no view knows are passed on
-   *   all the same, for the views to ignore.
+   * @param {TrevikoNote} note
    */
   function noted(run, note) {
-    if (run !== current || !note || typeof note.kind !== 'string') return;
+    if (run !== current) return;
     if (note.kind === 'drawing') drawing(run, note.notation, note.size);
     const entry = { kind: 'note', note, text: '' };
     record(run, entry);

@@ -14,7 +14,7 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
 
 /**
  * @typedef {{ right: number, asked: number }} Count
- * @typedef {{ note(note: unknown): void, end(): void, clear(): void,
+ * @typedef {{ note(note: import('./notes.js').TrevikoNote): void, end(): void, clear(): void,
  *   readonly counts: ReadonlyMap<string, Count> }} Tally
  */
 
@@ -81,13 +81,11 @@ export function createTally(element) {
 
   return {
     note(note) {
-      if (!note || typeof note !== 'object') return;
-      const { kind, topic, correct } = /** @type {{ kind?: unknown, topic?: unknown, correct?: unknown }} */ (note);
-      if (kind !== 'verdict' || typeof topic !== 'string') return;
-      const count = counts.get(topic) ?? { right: 0, asked: 0 };
+      if (note.kind !== 'verdict') return;
+      const count = counts.get(note.topic) ?? { right: 0, asked: 0 };
       count.asked += 1;
-      if (correct === true) count.right += 1;
-      counts.set(topic, count);
+      if (note.correct) count.right += 1;
+      counts.set(note.topic, count);
       cancel ??= afterWaitingTasks(render);
     },
     end() {

@@ -231,7 +231,7 @@ function createTerminalView({ element, container, log, template, host }) {
 
   function keepTree(note) {
     /** @type {Tree} */
-    const tree = { nodes: Array.isArray(note.nodes) ? note.nodes : [], top: null, marks: [], coming: [] };
+    const tree = { nodes: note.nodes, top: null, marks: [], coming: [] };
     trees.push(tree);
     while (trees.length > MARKED_TREES) forgetTree(/** @type {Tree} */ (trees.shift()));
     return tree;
@@ -244,7 +244,7 @@ function createTerminalView({ element, container, log, template, host }) {
     const buffer = term.buffer.active;
     const marker = term.registerMarker(tree.top.line + node.line - (buffer.baseY + buffer.cursorY));
     if (!marker) return;
-    const decoration = term.registerDecoration({ marker, x: node.column, width: String(name).length, layer: 'top' });
+    const decoration = term.registerDecoration({ marker, x: node.column, width: name.length, layer: 'top' });
     if (!decoration) {
       marker.dispose();
       return;
@@ -266,8 +266,8 @@ function createTerminalView({ element, container, log, template, host }) {
       askedOn = trees.at(-1) ?? null;
       askedOn?.coming.push([note.node, 'asked']);
     } else if (note.kind === 'verdict' && askedOn) {
-      for (const name of note.right || []) askedOn.coming.push([name, 'right']);
-      for (const name of note.wrong || []) askedOn.coming.push([name, 'wrong']);
+      for (const name of note.right) askedOn.coming.push([name, 'right']);
+      for (const name of note.wrong) askedOn.coming.push([name, 'wrong']);
     }
   }
 

@@ -292,10 +292,10 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // A note from the library, in its place among the output: a drawing's
   // nodes, the question a drawing is asked on, the verdict to mark on it.
   // Others are passed over.
+  /** @param {import('./notes.js').TrevikoNote} value */
   function note(value) {
-    if (!value || typeof value !== 'object') return;
     if (value.kind === 'drawing') {
-      nodesNoted = Array.isArray(value.nodes) ? value.nodes : null;
+      nodesNoted = value.nodes;
     } else if (value.kind === 'question') {
       askedTree = latestTree;
     } else if (value.kind === 'verdict' && askedTree) {

@@ -5,13 +5,8 @@
 // ones and the wrongly named ones can be marked without a character of
 // the drawing moving; and the same marks said in words.
 
-/** @typedef {{ name: string, line: number, column: number }} DrawnNode */
-
-/**
- * A verdict note: an answer as the tutor judged it.
- * @typedef {{ kind: 'verdict', topic: string, number: number, node: string, correct: boolean,
- *   right: string[], yours: string[], wrong: string[], feedback: string }} Verdict
- */
+/** @typedef {import('./notes.js').DrawnNode} DrawnNode */
+/** A verdict note: an answer as the tutor judged it. @typedef {import('./notes.js').VerdictNote} Verdict */
 
 /** @typedef {Map<string, HTMLElement>} NodePlaces */
 
@@ -32,7 +27,6 @@ export function drawNodes(element, text, nodes) {
   /** @type {DrawnNode[][]} */
   const byLine = lines.map(() => []);
   for (const node of nodes) {
-    if (!node || typeof node.name !== 'string' || node.name === '') continue;
     const row = byLine[node.line];
     if (!row || lines[node.line].substr(node.column, node.name.length) !== node.name) continue;
     row.push(node);
@@ -69,15 +63,15 @@ export function drawNodes(element, text, nodes) {
  */
 export function markTree(places, verdict) {
   for (const span of places.values()) span.classList.remove('asked', 'right', 'named', 'wrong');
-  const yours = new Set(list(verdict.yours));
+  const yours = new Set(verdict.yours);
   places.get(verdict.node)?.classList.add('asked');
-  for (const name of list(verdict.right)) {
+  for (const name of verdict.right) {
     const span = places.get(name);
     if (!span) continue;
     span.classList.add('right');
     if (yours.has(name)) span.classList.add('named');
   }
-  for (const name of list(verdict.wrong)) places.get(name)?.classList.add('wrong');
+  for (const name of verdict.wrong) places.get(name)?.classList.add('wrong');
 }
 
 // What the page says where the tutor's feedback names no node.
@@ -92,8 +86,8 @@ const NO_NODE_RIGHT = 'No node is right here: the answer was an empty line.';
  */
 export function verdictInWords(verdict) {
   const words = [];
-  if (!verdict.correct || list(verdict.wrong).length > 0) words.push(marksInWords(verdict));
-  if (list(verdict.right).length === 0) words.push(NO_NODE_RIGHT);
+  if (!verdict.correct || verdict.wrong.length > 0) words.push(marksInWords(verdict));
+  if (verdict.right.length === 0) words.push(NO_NODE_RIGHT);
   return words;
 }
 
@@ -103,14 +97,5 @@ export function verdictInWords(verdict) {
  */
 export function marksInWords(verdict) {
   const names = (/** @type {string[]} */ nodes) => (nodes.length > 0 ? nodes.join(' ') : 'no node');
-  return `Right: ${names(list(verdict.right))}. Yours: ${names(list(verdict.yours))}.`;
-}
-
-/**
- * A note's list of names, whatever came.
- * @param {unknown} value
- * @returns {string[]}
- */
-export function list(value) {
-  return Array.isArray(value) ? value.filter((item) => typeof item === 'string') : [];
+  return `Right: ${names(verdict.right)}. Yours: ${names(verdict.yours)}.`;
 }

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { required, FROZEN_MS, runFrozen } from './frozen.js';
+import { parseNote } from '../page/notes.js';
 
 // emscripten's output is a CommonJS script, as the npm package and the
 // console run it.
@@ -103,14 +104,19 @@ const nodeNames = (/** @type {string} */ text) =>
 // lines and the names at its nodes' places, a question's prompt and a
 // verdict's feedback as they follow, the right nodes as the feedback lists
 // them, a walk's last step and its right reasons as its verdict's right
-// nodes, and the menu at its prompt. Returns the verdicts.
+// nodes, and the menu at its prompt; and each note as the page takes it
+// (notes.js). Returns the verdicts.
+/** @param {Awaited<ReturnType<typeof pageRun>>} page */
 function checkNotes(page) {
   const text = page.output.toString('latin1');
+  /** @type {import('../page/notes.js').VerdictNote[]} */
   const verdicts = [];
-  for (const { note, at } of page.notes) {
+  for (const { note: heard, at } of page.notes) {
     const before = text.slice(0, at);
     const after = text.slice(at);
-    const where = `${note.kind} at ${at}`;
+    const where = `${heard.kind} at ${at}`;
+    const note = parseNote(heard);
+    assert.ok(note, `the page takes the ${where}`);
     if (note.kind === 'drawing') {
       const lines = after.slice(0, note.size).split('\n');
       assert.match(after.slice(0, note.size), /^ {16}[^\n]*\n(?:[^\n]*\n){6}$/, `seven lines at ${at}`);
