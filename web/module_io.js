@@ -36,7 +36,9 @@ Module.instantiateWasm = function (imports, receiveInstance) {
 // which runs once, before the first prompt, too few times to be optimised.
 var trevikoDataUrl = 'data:application/octet-stream;base64,';
 function embeddedBytes() {
-  var decode = /** @type {any} */ (Uint8Array).fromBase64;
+  var decode = /** @type {{ fromBase64?: (text: string) => Uint8Array<ArrayBuffer> }} */ (
+    /** @type {unknown} */ (Uint8Array)
+  ).fromBase64;
   if (typeof decode === 'function' && wasmBinaryFile.indexOf(trevikoDataUrl) === 0) {
     return decode(wasmBinaryFile.slice(trevikoDataUrl.length));
   }
@@ -84,7 +86,10 @@ var trevikoNoteDecoder = new TextDecoder();
 
 Module.trevikoNote = function (note, size) {
   try {
-    Module.trevikoIo.note(JSON.parse(trevikoNoteDecoder.decode(HEAPU8.subarray(note, note + size))));
+    // Called only when the host listens (treviko_run's argument).
+    /** @type {NonNullable<TrevikoModule['trevikoIo']['note']>} */ (Module.trevikoIo.note)(
+      JSON.parse(trevikoNoteDecoder.decode(HEAPU8.subarray(note, note + size))),
+    );
   } catch (error) {
     // What the host does with it is no concern of the tutor's.
   }

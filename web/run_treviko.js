@@ -139,6 +139,7 @@ function runTrevikoAtTheConsole() {
   var input = Buffer.allocUnsafe(1 << 16);
   var pause = new Int32Array(new SharedArrayBuffer(4));
   var outputClosed = wasClosedAtStart(fs, 1);
+  /** @type {number | null} */
   var exitStatus = null;
 
   function read() {
@@ -155,6 +156,7 @@ function runTrevikoAtTheConsole() {
     });
   }
 
+  /** @param {Uint8Array} bytes */
   function write(bytes) {
     if (outputClosed) return false;
     var done = 0;
@@ -195,10 +197,15 @@ function runTrevikoAtTheConsole() {
   // standard descriptor that was closed when it started; a shell's redirection
   // to /dev/null opens it for writing only. Where /proc tells the two apart, a
   // closed standard output fails as the native program's writes to it do.
+  /**
+   * @param {typeof import('fs')} fs
+   * @param {number} fd
+   */
   function wasClosedAtStart(fs, fd) {
     try {
       var info = fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1');
-      var flags = parseInt(/^flags:\s*([0-7]+)/m.exec(info)[1], 8);
+      // No flags line throws, as a failed read does.
+      var flags = parseInt(/** @type {RegExpExecArray} */ (/^flags:\s*([0-7]+)/m.exec(info))[1], 8);
       var O_ACCMODE = 3;
       var O_RDWR = 2;
       var opened = fs.fstatSync(fd);

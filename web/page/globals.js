@@ -12,7 +12,7 @@ const TERMINAL = 'trevikoTerminal';
 
 /** @typedef {{ Terminal: typeof import('@xterm/xterm').Terminal }} TerminalBundle */
 
-/** @type {Record<string, any>} */
+/** @type {Record<string, unknown>} */
 const global = globalThis;
 
 // The tutor's entry point, or undefined while treviko.js has not loaded.

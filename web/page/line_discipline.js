@@ -12,6 +12,7 @@ import { columnsOf, joins } from './char_widths.js';
 
 // Marks the end of input in the list of what is sent.
 const END_OF_INPUT = null;
+/** @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input */
 
 const ESC = 0x1b;
 
@@ -20,10 +21,12 @@ const NEVER_DRAWN = 0xfeff;
 
 // Keys and pastes: C0 controls, DEL and C1 controls are never echoed or
 // sent, apart from the tab and the few the line discipline acts on.
+/** @param {number} codePoint */
 function isControl(codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
 }
 
+/** @param {{ cols: number }} options */
 function createLineDiscipline(options) {
   const cols = options.cols;
   const encoder = new TextEncoder();
@@ -45,8 +48,11 @@ function createLineDiscipline(options) {
   // since a paste may bring a megabyte. A column of -1 marks a character
   // that was not drawn: a tab with no column left, or a zero-width one that
   // the terminal would have joined to a character not of this line.
+  /** @type {string[]} */
   const entryText = [];
+  /** @type {number[]} */
   const entryRow = [];
+  /** @type {number[]} */
   const entryCol = [];
 
   // Tutor output may arrive half-way through a multi-byte character.
@@ -54,6 +60,7 @@ function createLineDiscipline(options) {
   let pendingCodePoint = 0;
 
   // The tutor's characters, drawn as the terminal draws them.
+  /** @param {number} codePoint */
   function advance(codePoint) {
     if (codePoint === NEVER_DRAWN) return;
     if (isControl(codePoint)) {
@@ -89,6 +96,11 @@ function createLineDiscipline(options) {
     lastWidth = 0;
   }
 
+  /**
+   * @param {string} text
+   * @param {number} row
+   * @param {number} col
+   */
   function addEntry(text, row, col) {
     entryText.push(text);
     entryRow.push(row);
@@ -103,6 +115,7 @@ function createLineDiscipline(options) {
 
   // Moves the cursor back to where an entry was drawn and clears
   // everything from there on: what followed it was only the typed line.
+  /** @param {number} index */
   function eraseFrom(index) {
     const row = entryRow[index];
     const col = entryCol[index];
@@ -134,6 +147,10 @@ function createLineDiscipline(options) {
   }
 
   // Returns what to draw for one typed character.
+  /**
+   * @param {string} character
+   * @param {number} codePoint
+   */
   function echoCharacter(character, codePoint) {
     if (codePoint === 0x09) {
       // With no column left to move to, the tab is sent but not drawn,
@@ -210,6 +227,7 @@ function createLineDiscipline(options) {
   }
 
   // Hands over the typed line; `ending` is "\n" for Enter, "" for Ctrl-D.
+  /** @param {string} ending */
   function takeLine(ending) {
     const text = entryText.join('') + ending;
     clearEntries();
@@ -222,6 +240,10 @@ function createLineDiscipline(options) {
   // and is not part of it: an ESC typed into a text field and then Enter,
   // or Alt with Enter, still ends the line. Returns the index after the
   // sequence.
+  /**
+   * @param {string} data
+   * @param {number} start
+   */
   function skipEscape(data, start) {
     let i = start + 1;
     if (i >= data.length || isControl(data.charCodeAt(i))) return i;
@@ -254,16 +276,21 @@ function createLineDiscipline(options) {
   // to draw and the input to send: byte arrays, in order, with
   // END_OF_INPUT where Ctrl-D ended the input. The lines of a paste go out
   // together, as they would through a pipe.
+  /**
+   * @param {string} data
+   * @returns {{ echo: string, sent: Input[] }}
+   */
   function type(data) {
     // Typing ends output still being drawn: the line comes back first.
     const echo = [outputEnds()];
+    /** @type {Input[]} */
     const sent = [];
     let text = '';
     let afterCarriageReturn = false;
     // Characters drawn as they were typed go to the echo as one slice.
     let runStart = -1;
     for (let i = 0; i < data.length;) {
-      const codePoint = data.codePointAt(i);
+      const codePoint = /** @type {number} */ (data.codePointAt(i));
       if (runStart >= 0 && (codePoint < 0x20 || codePoint >= 0x7f)) {
         echo.push(data.slice(runStart, i));
         runStart = -1;
@@ -317,6 +344,7 @@ function createLineDiscipline(options) {
     return { echo: echo.join(''), sent };
   }
 
+  /** @param {number} byte */
   function observeOutputByte(byte) {
     if (pendingBytes > 0) {
       if ((byte & 0xc0) === 0x80) {
@@ -397,6 +425,10 @@ const TYPED_SLICE = 1 << 16;
 // Where the slice of a long report that starts at `start` ends: after a
 // line end if there is one, never inside a character or an escape
 // sequence.
+/**
+ * @param {string} data
+ * @param {number} start
+ */
 function sliceEnd(data, start) {
   if (data.length - start <= TYPED_SLICE) return data.length;
   let end = start + TYPED_SLICE;
@@ -417,7 +449,12 @@ function sliceEnd(data, start) {
 // long one in slices, a task each, so the page goes on answering
 // meanwhile. work(text) takes each slice in turn; while canGo() is false
 // the queue waits, until the next push or drain.
+/**
+ * @param {(text: string) => void} work
+ * @param {() => boolean} [canGo]
+ */
 function createTypingQueue(work, canGo = () => true) {
+  /** @type {{ data: string, start: number }[]} */
   const reports = [];
   let working = false;
 
@@ -437,6 +474,7 @@ function createTypingQueue(work, canGo = () => true) {
   }
 
   return {
+    /** @param {string} data */
     push(data) {
       reports.push({ data, start: 0 });
       if (working) return;

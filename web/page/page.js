@@ -12,16 +12,41 @@ import { createTally, afterWaitingTasks } from './tally.js';
 import { verdictInWords } from './tree_marks.js';
 import { parseNote } from './notes.js';
 
-const status = document.getElementById('status');
-const restart = document.getElementById('restart');
-const plainChoice = /** @type {HTMLInputElement} */ (document.getElementById('plain-choice'));
+/**
+ * The elements of index.html that the page takes, by id, each of its kind.
+ * @typedef {{ status: HTMLElement, restart: HTMLButtonElement, 'plain-choice': HTMLInputElement,
+ *   tally: HTMLElement, 'terminal-aside': HTMLElement, 'plain-view': HTMLElement, 'plain-log': HTMLElement,
+ *   'answer-form': HTMLFormElement, answer: HTMLInputElement, send: HTMLButtonElement,
+ *   'end-input': HTMLButtonElement, result: HTMLElement, 'answer-label': HTMLElement,
+ *   'answer-hint': HTMLElement, 'answer-taps': HTMLElement, 'terminal-view': HTMLElement,
+ *   'terminal-box': HTMLElement, 'terminal-log': HTMLElement, 'terminal-files': HTMLTemplateElement,
+ *   'plain-tally-place': HTMLElement, 'terminal-tally-place': HTMLElement }} PageElements
+ * @typedef {import('./session.js').View & { sessionEnded?: () => void }} PageView
+ */
+
+/**
+ * @template {keyof PageElements} K
+ * @param {K} id
+ */
+const byId = (id) => /** @type {PageElements[K]} */ (document.getElementById(id));
+
+const status = byId('status');
+// The line that says how the session stands, with the button beside it.
+const statusLine = /** @type {HTMLElement} */ (status.parentElement);
+const restart = byId('restart');
+const plainChoice = byId('plain-choice');
 const views = /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('.view'));
 
+/**
+ * @param {string} text
+ * @param {boolean} [problem]
+ */
 function say(text, problem) {
   status.textContent = text;
-  status.parentElement.classList.toggle('problem', Boolean(problem));
+  statusLine.classList.toggle('problem', Boolean(problem));
 }
 
+/** @param {string} text */
 function cannotRun(text) {
   say(text, true);
   document.body.classList.add('cannot-run');
@@ -31,10 +56,8 @@ function cannotRun(text) {
 
 // Everything below runs only where WebAssembly does.
 function runPage() {
+  /** @type {PageView | null} */
   let active = null;
-
-  // Each element as the view that takes it expects it.
-  const byId = (/** @type {string} */ id) => /** @type {any} */ (document.getElementById(id));
   // The tally hears the verdicts of the session on show, whichever view
   // shows it, and sits beside that view's answer place.
   const tally = createTally(byId('tally'));
@@ -44,6 +67,7 @@ function runPage() {
   // Put on the page as the tally is, for the latest verdict: a long paste
   // answers thousands between two frames.
   const aside = byId('terminal-aside');
+  /** @type {import('./notes.js').VerdictNote | null} */
   let asideVerdict = null;
   /** @type {(() => void) | null} */
   let asideLater = null;
@@ -55,7 +79,7 @@ function runPage() {
   }
   function showAside() {
     asideLater = null;
-    aside.textContent = verdictInWords(asideVerdict).join(' ');
+    if (asideVerdict) aside.textContent = verdictInWords(asideVerdict).join(' ');
     aside.hidden = aside.textContent === '';
   }
   let runs = 0;
@@ -67,7 +91,7 @@ function runPage() {
       asideLater?.();
       asideLater = null;
       aside.hidden = true;
-      return tutor()({
+      return /** @type {NonNullable<ReturnType<typeof tutor>>} */ (tutor())({
         ...io,
         // Each note is checked here, once: one the page does not know, or
         // not as its kind should be, goes no further.
@@ -92,12 +116,13 @@ function runPage() {
         restart.hidden = false;
         tally.end();
         // What says so, the tally and the button to start again, in sight.
-        if (active.sessionEnded) active.sessionEnded();
-        else requestAnimationFrame(() => status.parentElement.scrollIntoView({ block: 'nearest' }));
+        if (active?.sessionEnded) active.sessionEnded();
+        else requestAnimationFrame(() => statusLine.scrollIntoView({ block: 'nearest' }));
       },
     },
   );
 
+  /** @type {import('./session.js').SessionHost} */
   const host = {
     send: (chunk) => sessions.send(chunk),
     get ended() {
@@ -114,7 +139,7 @@ function runPage() {
     send: byId('send'),
     endInput: byId('end-input'),
     aids: { result: byId('result'), label: byId('answer-label'), hint: byId('answer-hint'), taps: byId('answer-taps') },
-    endLine: status.parentElement,
+    endLine: statusLine,
     host,
   });
   const terminal = createTerminalView({
@@ -129,9 +154,10 @@ function runPage() {
   let notice = '';
 
   function sayRunning() {
-    say(`${notice}A session is running; ${active.statusHint}.`, notice !== '');
+    say(`${notice}A session is running; ${active?.statusHint}.`, notice !== '');
   }
 
+  /** @param {PageView} next */
   function show(next) {
     if (next === active) return;
     const draft = active ? active.hide() : '';
@@ -139,7 +165,7 @@ function runPage() {
     plainChoice.checked = next === plain;
     byId(next === plain ? 'plain-tally-place' : 'terminal-tally-place').append(byId('tally'));
     notice = '';
-    sessions.showIn(next, draft).catch((error) => {
+    sessions.showIn(next, draft).catch((/** @type {Error} */ error) => {
       if (active !== terminal) return;
       show(plain);
       notice = `The terminal could not be loaded (${error.message}); this is the plain view. `;
@@ -154,10 +180,11 @@ function runPage() {
   // thousand edits, and xterm.js's textarea takes each space typed as one;
   // taking the field out of the page and putting it back drops them, so a
   // new session starts with none.
+  /** @param {HTMLElement | null} field */
   function forgetEdits(field) {
     if (!field) return;
     const focused = document.activeElement === field;
-    const parent = field.parentNode;
+    const parent = /** @type {ParentNode} */ (field.parentNode);
     const next = field.nextSibling;
     field.remove();
     parent.insertBefore(field, next);
@@ -166,11 +193,11 @@ function runPage() {
 
   function startSession() {
     restart.hidden = true;
-    forgetEdits(active.input());
+    forgetEdits(active?.input() ?? null);
     // Shows the view on show afresh, empty, for the new run.
     sessions.start();
     sayRunning();
-    active.focus();
+    active?.focus();
   }
 
   // A narrow screen, or a touch screen with no mouse or touchpad beside it,
@@ -186,7 +213,7 @@ function runPage() {
   window.addEventListener('hashchange', () => {
     if (location.hash === '#plain' || location.hash === '#terminal') {
       show(chosenView());
-      active.focus();
+      active?.focus();
     }
   });
   restart.addEventListener('click', startSession);
@@ -196,7 +223,7 @@ function runPage() {
   // to an element that cannot take it). Should nothing have the focus once
   // the page has loaded, the view takes it.
   window.addEventListener('load', () => {
-    if (document.activeElement === document.body) active.focus();
+    if (document.activeElement === document.body) active?.focus();
   });
 
   // The view is on show before treviko.js has loaded, which comes after this

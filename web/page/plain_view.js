@@ -10,6 +10,8 @@ import { createAnswerAids } from './answer_aids.js';
 
 const LINE_END = /[\r\n]/;
 
+/** @typedef {import('./session.js').TranscriptEntry} TranscriptEntry */
+
 /**
  * @param {object} parts
  * @param {HTMLElement} parts.element
@@ -46,6 +48,7 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   // the window (what room is left above it shows the log's end, the tree
   // asked about with it where there is room), but never its head above the
   // window's top. Once a frame, before the page is painted.
+  /** @type {number | null} */
   let frame = null;
   function inView() {
     if (frame !== null) return;
@@ -86,8 +89,9 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   // The next task, with none of the delay browsers add to timers that
   // set timers.
   const channel = new MessageChannel();
+  /** @type {(() => void)[]} */
   const nextTasks = [];
-  channel.port1.onmessage = () => nextTasks.shift()();
+  channel.port1.onmessage = () => /** @type {() => void} */ (nextTasks.shift())();
   let lastYield = performance.now();
 
   // What the log has just drawn brings with it the result and the taps,
@@ -109,10 +113,11 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
   // What comes meanwhile is drawn at the next such task, at the log's own,
   // or in the frame, whichever is first: nothing is painted in between,
   // and a flood's text that would not be kept is not drawn at all.
+  /** @type {Promise<void> | null} */
   let pending = null;
   function drawn() {
     if (pending) return pending;
-    pending = new Promise((resolve) => {
+    pending = new Promise((/** @type {() => void} */ resolve) => {
       if (performance.now() - lastYield < 8) {
         queueMicrotask(() => {
           pending = null;
@@ -134,7 +139,7 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
 
   // Sends what a terminal would for these keys or this paste, each line
   // echoed where it was typed.
-  const keys = createTypingQueue((text) => {
+  const keys = createTypingQueue((/** @type {string} */ text) => {
     for (const chunk of cooked.type(text).sent) {
       if (host.ended) break;
       const entry = host.send(chunk);
@@ -142,6 +147,7 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
     }
   });
 
+  /** @param {string} data */
   function sendKeys(data) {
     if (host.ended) return;
     keys.push(data);
@@ -197,14 +203,18 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
     if (!LINE_END.test(data)) return;
     event.preventDefault();
     const value = field.value;
-    const before = value.slice(0, field.selectionStart) + data;
+    const before = value.slice(0, /** @type {number} */ (field.selectionStart)) + data;
     const cut = Math.max(before.lastIndexOf('\n'), before.lastIndexOf('\r')) + 1;
-    field.value = before.slice(cut) + value.slice(field.selectionEnd);
+    field.value = before.slice(cut) + value.slice(/** @type {number} */ (field.selectionEnd));
     field.setSelectionRange(before.length - cut, before.length - cut);
     sendKeys(before.slice(0, cut));
     aids.sync();
   });
 
+  /**
+   * @param {TranscriptEntry[]} entries
+   * @param {string} draft
+   */
   function show(entries, draft) {
     keys.clear();
     cooked = createLineDiscipline({ cols: 80 });
@@ -226,6 +236,7 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
     return drawn();
   }
 
+  /** @param {TranscriptEntry} entry */
   function output(entry) {
     transcript.entry(entry);
     if (entry.kind === 'note') aids.note(entry.note);

@@ -40,7 +40,7 @@
  *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
  *   | { kind: 'note', note: TrevikoNote, text: '' }
  *   | { kind: 'typed', text: string }} TranscriptEntry
- * @typedef {Uint8Array | typeof END_OF_INPUT} Input a byte array, or the end of input
+ * @typedef {import('./line_discipline.js').Input} Input a byte array, or the end of input
  *
  * @typedef {object} View
  * @property {(transcript: TranscriptEntry[], draft: string) => Promise<void>} show
@@ -80,186 +80,224 @@ function joinBytes(parts) {
 }
 
 /**
- * @param {(io: TrevikoIo) => Promise<number>} runTreviko
- * @param {{ onEnded: (error: Error | null) => void }} events
+ * What a session needs of a view: the rest of View is the page's.
+ * @typedef {Pick<View, 'show' | 'output'>} SessionView
+ *
+ * One run of the tutor, from its start to its end or until a new one
+ * replaces it: its io, what it has written, and the input waiting for it.
+ * @typedef {object} Run
+ * @property {TrevikoIo} io what the run's tutor reads, writes and notes through
+ * @property {(chunk: Input) => TranscriptEntry | null} send
+ * @property {(promise: Promise<void> | undefined) => void} drawnBy the view settles `promise` once it has caught up
+ * @property {() => TranscriptEntry[]} entries the transcript kept, oldest first
+ * @property {() => void} replace a new run takes over: this one reads the end of its input, and its
+ *   output goes nowhere
+ * @property {(error: Error | null) => void} finish the tutor has returned, or failed
+ * @property {() => boolean} ended
  */
-function createSessions(runTreviko, { onEnded }) {
-  let current = null;
-  let view = null;
+
+/**
+ * @param {() => SessionView | null} viewOf the view on show, if any
+ * @param {(error: Error | null) => void} onEnded called when the run ends while it is the session's
+ * @returns {Run}
+ */
+function createRun(viewOf, onEnded) {
+  /** @type {Input[]} */
+  const input = []; // oldest first
+  /** @type {((chunk: Uint8Array) => void) | null} */
+  let waiting = null; // the pending read's resolve
+  /** @type {Promise<void>} */
+  let drawn = Promise.resolve(); // settles once the view has caught up
+  let ended = false;
+  let replaced = false;
+  /** @type {TranscriptEntry[]} */
+  let transcript = [];
+  // The transcript's oldest entry still kept: entries go from the front
+  // by this count, and the list is cut down now and then, so that
+  // forgetting one is not a copy of all the rest.
+  let first = 0;
+  let characters = 0;
+  const decoder = new TextDecoder();
   // A line is sent whole, so what is typed decodes a chunk at a time.
   const typedDecoder = new TextDecoder();
+  /** @type {{ notation: string, left: number, parts: Uint8Array[] } | null} */
+  let drawing = null; // the drawing being written: notation, bytes left, parts
 
-  function newRun() {
-    return {
-      input: [], // byte arrays and END_OF_INPUT, oldest first
-      waiting: null, // the pending read's resolve
-      drawn: Promise.resolve(), // settles once the view has caught up
-      ended: false,
-      transcript: [],
-      // The transcript's oldest entry still kept: entries go from the front
-      // by this count, and the list is cut down now and then, so that
-      // forgetting one is not a copy of all the rest.
-      first: 0,
-      characters: 0,
-      decoder: new TextDecoder(),
-      drawing: null, // the drawing being written: notation, bytes left, parts
-    };
-  }
-
-  function drawnBy(run, promise) {
+  /** @param {Promise<void> | undefined} promise */
+  function drawnBy(promise) {
     // A view that fails to draw (a terminal that could not load) must not
     // stop the tutor: the transcript has the output all the same.
-    if (promise) run.drawn = Promise.resolve(promise).catch(() => {});
+    if (promise) drawn = Promise.resolve(promise).catch(() => {});
   }
 
-  function record(run, entry) {
-    run.transcript.push(entry);
-    run.characters += entry.text.length;
-    while (run.characters > TRANSCRIPT_LIMIT && run.transcript.length - run.first > 1) {
-      run.characters -= run.transcript[run.first].text.length;
-      run.first += 1;
+  /** @param {TranscriptEntry} entry */
+  function record(entry) {
+    transcript.push(entry);
+    characters += entry.text.length;
+    while (characters > TRANSCRIPT_LIMIT && transcript.length - first > 1) {
+      characters -= transcript[first].text.length;
+      first += 1;
     }
-    if (run.first > 1024 && run.first * 2 > run.transcript.length) {
-      run.transcript = run.transcript.slice(run.first);
-      run.first = 0;
+    if (first > 1024 && first * 2 > transcript.length) {
+      transcript = transcript.slice(first);
+      first = 0;
     }
   }
 
-  function emit(run, kind, bytes, notation) {
-    const entry = { kind, bytes, text: run.decoder.decode(bytes, { stream: true }) };
-    if (kind === 'drawing') entry.notation = notation;
-    record(run, entry);
-    if (view) drawnBy(run, view.output(entry));
+  /** @param {TranscriptEntry} entry */
+  function emit(entry) {
+    record(entry);
+    const view = viewOf();
+    if (view) drawnBy(view.output(entry));
   }
 
-  function finishDrawing(run) {
-    const { parts, notation } = run.drawing;
-    run.drawing = null;
-    emit(run, 'drawing', joinBytes(parts), notation);
+  /** @param {Uint8Array} bytes */
+  const decoded = (bytes) => decoder.decode(bytes, { stream: true });
+
+  function finishDrawing() {
+    const { parts, notation } = /** @type {NonNullable<typeof drawing>} */ (drawing);
+    drawing = null;
+    const bytes = joinBytes(parts);
+    emit({ kind: 'drawing', bytes, text: decoded(bytes), notation });
   }
 
-  function write(run, bytes) {
-    if (run !== current) return false;
+  /** @param {Uint8Array} bytes */
+  function write(bytes) {
+    if (replaced) return false;
     let at = 0;
     while (at < bytes.length) {
-      if (run.drawing) {
-        const take = Math.min(run.drawing.left, bytes.length - at);
-        run.drawing.parts.push(bytes.subarray(at, at + take));
-        run.drawing.left -= take;
+      if (drawing) {
+        const take = Math.min(drawing.left, bytes.length - at);
+        drawing.parts.push(bytes.subarray(at, at + take));
+        drawing.left -= take;
         at += take;
-        if (run.drawing.left === 0) finishDrawing(run);
+        if (drawing.left === 0) finishDrawing();
       } else {
-        emit(run, 'text', at === 0 ? bytes : bytes.subarray(at));
+        const text = at === 0 ? bytes : bytes.subarray(at);
+        emit({ kind: 'text', bytes: text, text: decoded(text) });
         at = bytes.length;
       }
     }
     return true;
   }
 
-  function drawing(run, notation, size) {
-    if (run !== current) return;
-    if (run.drawing) finishDrawing(run);
-    run.drawing = { notation, left: size, parts: [] };
-    if (!(size > 0)) finishDrawing(run);
-  }
-
   /**
    * A note is recorded where it came; a drawing's also says how many bytes
    * of output the drawing is.
-   * @param {object} run
    * @param {TrevikoNote} note
    */
-  function noted(run, note) {
-    if (run !== current) return;
-    if (note.kind === 'drawing') drawing(run, note.notation, note.size);
-    const entry = { kind: 'note', note, text: '' };
-    record(run, entry);
-    if (view) drawnBy(run, view.output(entry));
+  function note(note) {
+    if (replaced) return;
+    if (note.kind === 'drawing') {
+      if (drawing) finishDrawing();
+      drawing = { notation: note.notation, left: note.size, parts: [] };
+      if (!(note.size > 0)) finishDrawing();
+    }
+    emit({ kind: 'note', note, text: '' });
   }
 
-  function deliver(run) {
-    if (!run.waiting || run.input.length === 0) return;
-    let chunk = run.input[0];
+  function deliver() {
+    if (!waiting || input.length === 0) return;
+    let chunk = input[0];
     if (chunk !== END_OF_INPUT && chunk.length > READ_LIMIT) {
-      run.input[0] = chunk.subarray(READ_LIMIT);
+      input[0] = chunk.subarray(READ_LIMIT);
       chunk = chunk.subarray(0, READ_LIMIT);
     } else {
-      run.input.shift();
+      input.shift();
     }
-    const resolve = run.waiting;
-    run.waiting = null;
+    const resolve = waiting;
+    waiting = null;
     resolve(chunk === END_OF_INPUT ? new Uint8Array(0) : chunk);
   }
 
-  async function read(run) {
+  async function read() {
     // The view first catches up with everything written so far, so a
     // flood of output waits in the tutor rather than piling up here.
-    for (let seen = null; seen !== run.drawn;) {
-      seen = run.drawn;
+    for (let seen = null; seen !== drawn;) {
+      seen = drawn;
       await seen;
     }
-    return new Promise((resolve) => {
-      run.waiting = resolve;
+    return new Promise((/** @type {(chunk: Uint8Array) => void} */ resolve) => {
+      waiting = resolve;
       // A run that was replaced meanwhile reads the end of its input.
-      if (run !== current) run.input.push(END_OF_INPUT);
-      deliver(run);
+      if (replaced) input.push(END_OF_INPUT);
+      deliver();
     });
   }
 
-  function finished(run, error) {
-    if (run.drawing) finishDrawing(run);
-    run.ended = true;
-    if (run === current) onEnded(error);
-  }
+  return {
+    io: { read, write, note },
+    send(chunk) {
+      if (ended) return null;
+      input.push(chunk);
+      /** @type {TranscriptEntry | null} */
+      let entry = null;
+      if (chunk !== END_OF_INPUT) {
+        entry = { kind: 'typed', text: typedDecoder.decode(chunk) };
+        record(entry);
+      }
+      deliver();
+      return entry;
+    },
+    drawnBy,
+    entries: () => transcript.slice(first),
+    replace() {
+      replaced = true;
+      if (ended) return;
+      input.push(END_OF_INPUT);
+      deliver();
+    },
+    finish(error) {
+      if (drawing) finishDrawing();
+      ended = true;
+      if (!replaced) onEnded(error);
+    },
+    ended: () => ended,
+  };
+}
+
+/**
+ * @param {(io: TrevikoIo) => Promise<number>} runTreviko
+ * @param {{ onEnded: (error: Error | null) => void }} events
+ */
+function createSessions(runTreviko, { onEnded }) {
+  /** @type {Run | null} */
+  let current = null;
+  /** @type {SessionView | null} */
+  let view = null;
 
   // Starts a new run; one still going reads the end of its input at once,
   // and its output from now on goes nowhere.
   function start() {
-    const old = current;
-    if (old && !old.ended) {
-      old.input.push(END_OF_INPUT);
-      deliver(old);
-    }
-    const run = newRun();
+    current?.replace();
+    const run = createRun(() => view, onEnded);
     current = run;
-    if (view) drawnBy(run, view.show([], ''));
-    const io = {
-      read: () => read(run),
-      write: (bytes) => write(run, bytes),
-      note: (note) => noted(run, note),
-    };
+    if (view) run.drawnBy(view.show([], ''));
     Promise.resolve()
-      .then(() => runTreviko(io))
+      .then(() => runTreviko(run.io))
       .then(
-        () => finished(run, null),
-        (error) => finished(run, error || new Error('the tutor failed')),
+        () => run.finish(null),
+        (error) => run.finish(error || new Error('the tutor failed')),
       );
   }
 
   // Sends input to the tutor: a byte array or END_OF_INPUT. Returns the
   // transcript's entry for typed bytes, for the view to show, or null for
   // the end of input and for input that no run takes.
-  function send(chunk) {
-    const run = current;
-    if (!run || run.ended) return null;
-    run.input.push(chunk);
-    /** @type {TranscriptEntry | null} */
-    let entry = null;
-    if (chunk !== END_OF_INPUT) {
-      entry = { kind: 'typed', text: typedDecoder.decode(chunk) };
-      record(run, entry);
-    }
-    deliver(run);
-    return entry;
-  }
+  /** @param {Input} chunk */
+  const send = (chunk) => (current ? current.send(chunk) : null);
 
   // Puts `next` on show, drawing the transcript so far with `draft` as
   // the line begun, and sends it the output from now on.
+  /**
+   * @param {SessionView} next
+   * @param {string} [draft]
+   */
   function showIn(next, draft) {
     view = next;
     const run = current;
-    const shown = next.show(run ? run.transcript.slice(run.first) : [], draft || '');
-    if (run) drawnBy(run, shown);
+    const shown = next.show(run ? run.entries() : [], draft || '');
+    run?.drawnBy(shown);
     return shown;
   }
 
@@ -268,7 +306,7 @@ function createSessions(runTreviko, { onEnded }) {
     send,
     showIn,
     get ended() {
-      return !current || current.ended;
+      return !current || current.ended();
     },
   };
 }

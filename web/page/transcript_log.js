@@ -31,6 +31,12 @@ const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
 // same output, and a flood of output in fewer pieces.
 const UNSEEN_DELAY = 50;
 
+/**
+ * A drawing on the page and each of its nodes' elements, by name.
+ * @typedef {{ image: HTMLElement, places: import('./tree_marks.js').NodePlaces }} DrawnTree
+ * @typedef {import('./session.js').TranscriptEntry} TranscriptEntry
+ */
+
 // `kept`: the characters kept on the page; beyond them the oldest go, as
 // a terminal's scrollback forgets its top. `shown`: whether the log is on
 // the screen, or there for assistive technology alone, which needs none
@@ -46,6 +52,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   let characters = 0;
   // The line led by tabs that text goes into until its line end, if any;
   // whether what has been drawn ends a line.
+  /** @type {HTMLElement | null} */
   let openLine = null;
   let atLineStart = true;
   // Of the open line: its tabs, the characters after them so far (a
@@ -60,20 +67,26 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   let softEnd = null;
   // The nodes the next drawing holds, from its note; each node's place in
   // the latest drawing and in the one the latest question is about.
+  /** @type {import('./notes.js').DrawnNode[] | null} */
   let nodesNoted = null;
+  /** @type {DrawnTree | null} */
   let latestTree = null;
+  /** @type {DrawnTree | null} */
   let askedTree = null;
   // The drawing the latest verdict was marked on.
+  /** @type {HTMLElement | null} */
   let markedTree = null;
+  /** @type {HTMLElement | null} */
   let block = null; // the block text goes into, until it is full at a line end
   let blockSize = 0;
+  /** @type {number[]} */
   const blockSizes = []; // of the blocks before it, oldest first
 
   // Beyond what is kept, the oldest full blocks go.
   function forgetOldest() {
     while (characters > kept && blockSizes.length > 0) {
-      characters -= blockSizes.shift();
-      element.removeChild(element.firstChild);
+      characters -= /** @type {number} */ (blockSizes.shift());
+      element.removeChild(/** @type {ChildNode} */ (element.firstChild));
     }
   }
 
@@ -87,6 +100,11 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     forgetOldest();
   }
 
+  /**
+   * @param {Node} node
+   * @param {number} length
+   * @param {boolean} endsLine
+   */
   function append(node, length, endsLine) {
     if (!block) {
       block = element.appendChild(document.createElement('div'));
@@ -101,6 +119,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
 
   // Plain lines as text, in pieces ending at a line end once the block is
   // full.
+  /** @param {string} value */
   function plainText(value) {
     for (let start = 0; start < value.length;) {
       // Up to the first line end once the block is full, or to the end.
@@ -114,17 +133,19 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // Text that goes on the open line led by tabs, up to its line end.
   // A word with a hyphen in it ("(1-7):", "C-command") is kept whole:
   // a narrow screen breaks the line at a space instead.
+  /** @param {string} value */
   function intoOpenLine(value) {
+    const line = /** @type {HTMLElement} */ (openLine);
     let at = 0;
     for (const match of value.matchAll(HYPHENATED)) {
-      if (match.index > at) openLine.appendChild(document.createTextNode(value.slice(at, match.index)));
+      if (match.index > at) line.appendChild(document.createTextNode(value.slice(at, match.index)));
       const word = document.createElement('span');
       word.className = 'word';
       word.textContent = match[0];
-      openLine.appendChild(word);
+      line.appendChild(word);
       at = match.index + match[0].length;
     }
-    if (at < value.length) openLine.appendChild(document.createTextNode(value.slice(at)));
+    if (at < value.length) line.appendChild(document.createTextNode(value.slice(at)));
     blockSize += value.length;
     characters += value.length;
     columns += value.length;
@@ -181,6 +202,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     return start + tabs + spaces;
   }
 
+  /** @param {string} value */
   function text(value) {
     if (!shown) {
       plainText(value);
@@ -243,6 +265,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   }
 
   // What was typed goes on the line it was typed on, its line end with it.
+  /** @param {string} value */
   function typed(value) {
     if (softEnd) closeLine();
     const span = document.createElement('span');
@@ -268,6 +291,10 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // most 35 columns). For assistive technology it is an image of the
   // tree named by its bracket notation, and the lines themselves are
   // hidden.
+  /**
+   * @param {string} value
+   * @param {string} notation
+   */
   function drawing(value, notation) {
     if (softEnd) closeLine();
     openLine = null;
@@ -305,6 +332,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     }
   }
 
+  /** @param {TranscriptEntry} item */
   function draw(item) {
     if (item.kind === 'note') note(item.note);
     else if (item.kind === 'drawing') drawing(item.text, item.notation);
@@ -316,14 +344,16 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // a flood of output is laid out once a task, and only as much of it as
   // will be kept is drawn at all.
   // Those before `skipped` will not be kept, and are not drawn.
+  /** @type {TranscriptEntry[]} */
   const waiting = [];
   let skipped = 0;
   let waitingCharacters = 0;
-  let timer = null;
+  /** @type {ReturnType<typeof setTimeout> | undefined} */
+  let timer;
 
   function flush() {
     clearTimeout(timer);
-    timer = null;
+    timer = undefined;
     if (waiting.length === 0) return;
     // A paragraph does not go on past text that is not drawn.
     if (skipped > 0 && softEnd) closeLine();
@@ -334,6 +364,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     drawn();
   }
 
+  /** @param {TranscriptEntry} item */
   function entry(item) {
     if (item.text === '' && item.kind !== 'note') return;
     waiting.push(item);
@@ -342,12 +373,12 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       waitingCharacters -= waiting[skipped].text.length;
       skipped += 1;
     }
-    if (timer === null) timer = setTimeout(flush, shown ? 0 : UNSEEN_DELAY);
+    if (timer === undefined) timer = setTimeout(flush, shown ? 0 : UNSEEN_DELAY);
   }
 
   function clear() {
     clearTimeout(timer);
-    timer = null;
+    timer = undefined;
     waiting.length = 0;
     skipped = 0;
     waitingCharacters = 0;
@@ -366,7 +397,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
 
   return {
     entry,
-    typed: (text) => entry({ kind: 'typed', text }),
+    typed: (/** @type {string} */ text) => entry({ kind: 'typed', text }),
     flush,
     clear,
     // The drawing the latest verdict is marked on, once drawn, or null.

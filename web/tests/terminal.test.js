@@ -46,6 +46,7 @@ const GOVERNMENT = answers([['6', 2]]);
 
 // Where the terminal, its cursor's row and the given lines stand in the
 // window, and what is marked where.
+/** @param {string[]} lines */
 function measure(lines) {
   const screen = /** @type {HTMLElement} */ (document.querySelector('#terminal-box .xterm-screen'));
   const rows = [...document.querySelectorAll('#terminal-box .xterm-rows > div')];
@@ -75,7 +76,7 @@ function measure(lines) {
     };
   });
   const found = Object.fromEntries(
-    lines.map((text) => {
+    lines.map((/** @type {string} */ text) => {
       let row = texts.length - 1;
       while (row >= 0 && !texts[row].includes(text)) row -= 1;
       return [text, row < 0 ? null : box.top + row * cell.height];
@@ -96,7 +97,8 @@ function measure(lines) {
   };
 }
 
-const inWindow = (top, bottom, height) => top >= 0 && bottom <= height;
+const inWindow = (/** @type {number} */ top, /** @type {number} */ bottom, /** @type {number} */ height) =>
+  top >= 0 && bottom <= height;
 
 // WCAG's contrast ratio of two computed colours, "rgb(r, g, b)".
 function contrast(/** @type {string} */ one, /** @type {string} */ other) {
@@ -201,7 +203,10 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
       for (const mark of inView) assert.ok(mark.drawn, `${mark.kind} is drawn`);
       // The cursor and the marks stand out from the background.
       assert.ok(contrast(second.text, second.background) >= 4.5, `text ${second.text} on ${second.background}`);
-      assert.ok(contrast(second.cursorColour, second.background) >= 3, `the cursor ${second.cursorColour} stands out`);
+      assert.ok(
+        contrast(String(second.cursorColour), second.background) >= 3,
+        `the cursor ${second.cursorColour} stands out`,
+      );
       for (const mark of inView) {
         assert.ok(contrast(mark.colour, second.background) >= 3, `${mark.kind} ${mark.colour} stands out`);
       }

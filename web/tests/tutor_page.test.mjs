@@ -21,6 +21,7 @@ import { terminal, plain } from './views.js';
 import { SCREENS } from './screens.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
+/** @typedef {import('./views.js').Chunks} Chunks */
 
 // The plain view's log as lines, without its answer field's.
 const logLines = async (/** @type {Page} */ page) => (await plain.read(page)).slice(0, -1);
@@ -34,7 +35,7 @@ const EXERCISES = [
 ];
 const { right, nodes } = answers(EXERCISES);
 // A wrong answer: the asked node itself, which no question's set holds.
-const wrong = (question) => nodes[question];
+const wrong = (/** @type {number} */ question) => nodes[question];
 
 // The session every screen goes through: each exercise, answered right and
 // wrong by turns, the government's wrong answer among them (its feedback
@@ -52,9 +53,10 @@ const picture = (/** @type {Page} */ page, /** @type {string} */ name) =>
 
 // What is in the window, measured from the boxes: for each of the things a
 // student must see, where it is and whether it is all inside.
+/** @param {string} view */
 function inSight(view) {
   const height = window.innerHeight;
-  const place = (element) => {
+  const place = (/** @type {Element | null | undefined} */ element) => {
     if (!element) return null;
     const box = element.getBoundingClientRect();
     if (box.height === 0) return null;
@@ -94,7 +96,7 @@ function inSight(view) {
 // `.soft`.
 function hangingFaults() {
   const faults = [];
-  const log = document.getElementById('plain-log');
+  const log = /** @type {HTMLElement} */ (document.getElementById('plain-log'));
   const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
   let lineStart = true;
   let textLeft = null;
@@ -133,14 +135,14 @@ function hangingFaults() {
 }
 
 // The last feedback the native program has written.
-const lastFeedback = (chunks) =>
+const lastFeedback = (/** @type {Chunks} */ chunks) =>
   plainLines(chunks)
     .filter((line) => /Congratulations|Sorry/.test(line))
     .at(-1) ?? '';
 
 // The last line the native program has written when it waits, for a view
 // whose rows this test does not model.
-const lastLine = (chunks) =>
+const lastLine = (/** @type {Chunks} */ chunks) =>
   plainLines(chunks)
     .filter((line) => line !== '')
     .at(-1);
@@ -151,7 +153,7 @@ for (const { name, context: options, view } of SCREENS) {
     try {
       const { waiting } = transcripts(SESSION.slice(0, -1));
       const input = view === 'plain' ? '#answer' : terminal.input;
-      const shows = async (chunks, label) => {
+      const shows = async (/** @type {Chunks} */ chunks, /** @type {string} */ label) => {
         if (view === 'plain') {
           await expectShown(driven, logLines, plainLines(chunks), label);
         } else {
@@ -176,10 +178,11 @@ for (const { name, context: options, view } of SCREENS) {
         );
         const sight = await driven.evaluate(inSight, view);
         const faults = [];
+        /** @type {('prompt' | 'field' | 'feedback' | 'aside' | 'tree')[]} */
         const must = ['prompt', 'field'];
         if (ANSWERED.has(index)) must.push('feedback');
         if (view === 'terminal' && /Sorry/.test(lastFeedback(waiting[index + 1]))) must.push('aside');
-        const asks = !/choice/.test(lastLine(waiting[index + 1]));
+        const asks = !/choice/.test(String(lastLine(waiting[index + 1])));
         if (view === 'plain' && asks && sight.height >= 600) must.push('tree');
         for (const what of must) {
           const box = sight[what];
@@ -192,7 +195,7 @@ for (const { name, context: options, view } of SCREENS) {
       if (view === 'plain') assert.deepEqual(await driven.evaluate(hangingFaults), [], 'wrapped lines');
       // Quit: the ended line, the tally and the way to start again come
       // into view.
-      await driven.type(input, SESSION.at(-1));
+      await driven.type(input, /** @type {string} */ (SESSION.at(-1)));
       await driven.press(input, 'Enter');
       await until(
         driven,
@@ -228,7 +231,7 @@ const METHODS = [
 ];
 
 // The nodes of an answer, as the buttons name them.
-const words = (line) => line.split(' ').filter(Boolean);
+const words = (/** @type {string} */ line) => line.split(' ').filter(Boolean);
 
 for (const { name, how } of METHODS) {
   test(`answers ${name}: the native program's transcript, the marks and the tally`, async () => {
@@ -239,7 +242,12 @@ for (const { name, how } of METHODS) {
       const lines = ['2', ...SESSION.slice(0, 3), '5', ...SESSION.slice(3)];
       const { waiting } = transcripts(lines.slice(0, -1));
       const before = nativeOutput(lines.slice(0, -1), false);
-      const ended = [...waiting.at(-1), lines.at(-1), '\n', nativeOutput(lines).subarray(before.length)];
+      const ended = [
+        .../** @type {Chunks} */ (waiting.at(-1)),
+        /** @type {string} */ (lines.at(-1)),
+        '\n',
+        nativeOutput(lines).subarray(before.length),
+      ];
       await expectShown(driven, logLines, plainLines(waiting[0]), 'the menu');
       const menuButtons = await page.$$eval('#answer-taps button', (buttons) =>
         buttons.map((button) => button.textContent),
@@ -298,7 +306,8 @@ for (const { name, how } of METHODS) {
         const marks = await driven.evaluate(() => {
           const drawings = [...document.querySelectorAll('#plain-log .drawing')];
           const marked = drawings.filter((drawing) => drawing.querySelector('.node.asked')).at(-1);
-          const names = (selector) => [...(marked?.querySelectorAll(selector) ?? [])].map((node) => node.textContent);
+          const names = (/** @type {string} */ selector) =>
+            [...(marked?.querySelectorAll(selector) ?? [])].map((node) => node.textContent);
           return {
             asked: names('.node.asked'),
             right: names('.node.right'),
@@ -315,7 +324,7 @@ for (const { name, how } of METHODS) {
           label,
         );
         if (!correct) {
-          const names = (list) => (list.length > 0 ? list.join(' ') : 'no node');
+          const names = (/** @type {string[]} */ list) => (list.length > 0 ? list.join(' ') : 'no node');
           assert.ok(
             marks.said.includes(`Right: ${names(words(right[question]))}. Yours: ${names(words(line))}.`),
             `${label} in words: ${marks.said}`,
@@ -384,14 +393,15 @@ for (const view of ['plain', 'terminal']) {
       await page.addScriptTag({ path: AXE });
       const result = await driven.evaluate(() => /** @type {any} */ (window).axe.run(document));
       const violations = result.violations.map(
-        (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+        (/** @type {{ id: string, nodes: { target: string[] }[] }} */ violation) =>
+          `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
       );
       assert.deepEqual(violations, [], 'axe-core in the dark');
       await picture(driven, `${view} dark`);
       if (view === 'plain') {
         await page.emulateMedia({ forcedColors: 'active' });
         const shapes = await driven.evaluate(() => {
-          const style = (selector) => {
+          const style = (/** @type {string} */ selector) => {
             const element = document.querySelector(`#plain-log ${selector}`);
             if (!element) return 'missing';
             const computed = getComputedStyle(element);

@@ -42,9 +42,13 @@ const URL_ATTRIBUTES = new Set([
   'xlink:href',
 ]);
 
-const isDataUrl = (value) => /^data:/i.test(value.trim());
+const isDataUrl = (/** @type {string} */ value) => /^data:/i.test(value.trim());
 
 // CSS may load fonts, images and other sheets; only data: URLs are kept.
+/**
+ * @param {string} css
+ * @param {string} where
+ */
 function checkCss(css, where) {
   if (/@import\b/i.test(css)) fail(`${where}: @import is not inlined`);
   for (const match of css.matchAll(/url\(\s*(['"]?)([^'")]*)/gi)) {
@@ -54,7 +58,8 @@ function checkCss(css, where) {
 
 // A source map comment names a file beside the original; the single file
 // has none beside it.
-const withoutSourceMap = (text) => text.replace(/^[ \t]*(?:\/\/|\/\*)[#@] sourceMappingURL=.*$/gm, '');
+const withoutSourceMap = (/** @type {string} */ text) =>
+  text.replace(/^[ \t]*(?:\/\/|\/\*)[#@] sourceMappingURL=.*$/gm, '');
 
 // Inside <script>, the HTML parser ends the element at "</script", and after
 // "<!--" a "<script" makes it skip the next "</script" as well. Each of the
@@ -63,6 +68,11 @@ const withoutSourceMap = (text) => text.replace(/^[ \t]*(?:\/\/|\/\*)[#@] source
 // only places a script can have them; "<\/script" is the form the page's
 // template code expects. An escape that lands in code instead makes the
 // script fail to compile, which is checked.
+/**
+ * @param {string} text
+ * @param {string} where
+ * @returns {string}
+ */
 function scriptText(text, where) {
   const escaped = withoutSourceMap(text)
     .replace(/<\/(script)/gi, '<\\/$1')
@@ -77,6 +87,7 @@ function scriptText(text, where) {
   return escaped;
 }
 
+/** @param {string} text */
 function compiles(text) {
   try {
     new vm.Script(text);
@@ -87,7 +98,7 @@ function compiles(text) {
 }
 
 // Only "</style" ends a style element; "\/" is "/" in CSS.
-const styleText = (text) => withoutSourceMap(text).replace(/<\/(style)/gi, '<\\/$1');
+const styleText = (/** @type {string} */ text) => withoutSourceMap(text).replace(/<\/(style)/gi, '<\\/$1');
 
 /**
  * @typedef {import('parse5').DefaultTreeAdapterMap} Tree

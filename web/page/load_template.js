@@ -1,0 +1,46 @@
+// @ts-check
+// Makes live the files of a <template>, in order: a page that never shows
+// the terminal loads none. Stylesheets and scripts with a source are all
+// asked for at once and the scripts run in order (a script the page makes
+// is otherwise run as soon as it arrives); a script with text of its own
+// runs once those before it have. Settles when everything has loaded.
+
+/** @param {HTMLTemplateElement} template */
+export async function loadTemplate(template) {
+  /** @type {Promise<unknown>[]} */
+  const loads = [];
+  for (const inert of template.content.children) {
+    const tag = inert.tagName.toLowerCase();
+    const source = /** @type {string} */ (inert.getAttribute(tag === 'link' ? 'href' : 'src'));
+    /** @type {HTMLLinkElement | HTMLScriptElement} */
+    let live;
+    if (tag === 'link' && /** @type {HTMLLinkElement} */ (inert).rel === 'stylesheet') {
+      live = document.createElement('link');
+      live.rel = 'stylesheet';
+      live.href = source;
+    } else if (tag === 'script' && source) {
+      live = document.createElement('script');
+      live.async = false;
+      live.src = source;
+    } else if (tag === 'style' || tag === 'script') {
+      if (tag === 'script') await Promise.all(loads);
+      const made = document.createElement(tag);
+      made.textContent = inert.textContent;
+      document.head.appendChild(made);
+      continue;
+    } else {
+      continue;
+    }
+    const asked = live;
+    loads.push(
+      new Promise((resolve, reject) => {
+        asked.addEventListener('load', resolve, { once: true });
+        asked.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
+          once: true,
+        });
+      }),
+    );
+    document.head.appendChild(live);
+  }
+  await Promise.all(loads);
+}
