@@ -3,12 +3,13 @@
 // line goes to the tutor, and how an erased character leaves the screen.
 // It knows nothing of the page: keystrokes come in as the strings the
 // terminal reports, output as the tutor's bytes, and what it returns is text
-// to draw and input to send. It keeps its own picture of the cursor (row and
-// column, following the terminal's wrapping and tab stops, and the widths
-// the terminal itself is given, from char_widths.js) so that Backspace can
-// put the screen back as it was before the erased character was typed.
+// to draw and input to send. It keeps its own picture of the cursor
+// (screen_cursor.js), which the echo and the tutor's output both move, so
+// that Backspace can put the screen back as it was before the erased
+// character was typed.
 
-import { columnsOf, joins } from './char_widths.js';
+import { columnsOf } from './char_widths.js';
+import { createScreenCursor, NEVER_DRAWN, NOT_DRAWN, isControl } from './screen_cursor.js';
 
 // Marks the end of input in the list of what is sent.
 const END_OF_INPUT = null;
@@ -16,15 +17,11 @@ const END_OF_INPUT = null;
 
 const ESC = 0x1b;
 
-// xterm.js drops this one from whatever it is given to draw.
-const NEVER_DRAWN = 0xfeff;
-
-// Keys and pastes: C0 controls, DEL and C1 controls are never echoed or
-// sent, apart from the tab and the few the line discipline acts on.
-/** @param {number} codePoint */
-function isControl(codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0);
-}
+/**
+ * What one report of keys has made so far: the echo, what is sent, and
+ * the lines ended but not yet sent.
+ * @typedef {{ echo: string[], sent: Input[], text: string }} Typing
+ */
 
 /** @param {{ cols: number }} options */
 function createLineDiscipline(options) {
@@ -32,15 +29,8 @@ function createLineDiscipline(options) {
   const encoder = new TextEncoder();
 
   // The cursor as the terminal will have it once everything returned so
-  // far is drawn. `col` reaches `cols` when the last column was just
-  // written and the next character wraps; `row` counts rows since the
-  // start and only grows.
-  const cursor = { row: 0, col: 0 };
-
-  // The width of what the terminal drew last, with whatever it joined to
-  // it: a zero-width character goes into that cell (see joins()).
-  /** @type {import('./char_widths.js').Width} */
-  let lastWidth = 0;
+  // far is drawn.
+  const cursor = createScreenCursor(cols);
 
   // The line being typed, one entry per erasable character (a code point
   // with the zero-width ones the terminal joined to it): its text and the
@@ -58,43 +48,6 @@ function createLineDiscipline(options) {
   // Tutor output may arrive half-way through a multi-byte character.
   let pendingBytes = 0;
   let pendingCodePoint = 0;
-
-  // The tutor's characters, drawn as the terminal draws them.
-  /** @param {number} codePoint */
-  function advance(codePoint) {
-    if (codePoint === NEVER_DRAWN) return;
-    if (isControl(codePoint)) {
-      lastWidth = 0;
-      return;
-    }
-    const width = columnsOf(codePoint);
-    if (joins(width, lastWidth)) return;
-    if (width === 0) {
-      // Nothing to join: xterm.js gives it a cell of its own, and does not
-      // wrap before it.
-      cursor.col += 1;
-      lastWidth = 0;
-      return;
-    }
-    if (cursor.col + width > cols) {
-      cursor.row += 1;
-      cursor.col = 0;
-    }
-    cursor.col += width;
-    lastWidth = width;
-  }
-
-  function tab() {
-    const stop = Math.min(Math.floor(cursor.col / 8) * 8 + 8, cols - 1);
-    cursor.col = Math.max(stop, Math.min(cursor.col, cols - 1));
-    lastWidth = 0;
-  }
-
-  function newline() {
-    cursor.row += 1;
-    cursor.col = 0;
-    lastWidth = 0;
-  }
 
   /**
    * @param {string} text
@@ -124,9 +77,7 @@ function createLineDiscipline(options) {
     const up = cursor.row - row;
     if (up > 0) text += `\x1b[${up}A`;
     text += `\x1b[${col + 1}G\x1b[J`;
-    cursor.row = row;
-    cursor.col = col;
-    lastWidth = 0;
+    cursor.moveTo(row, col);
     return text;
   }
 
@@ -160,70 +111,40 @@ function createLineDiscipline(options) {
         return '';
       }
       addEntry(character, cursor.row, cursor.col);
-      tab();
+      cursor.tab();
       return character;
     }
+    const last = entryText.length - 1;
     if (codePoint === NEVER_DRAWN) {
-      if (entryText.length > 0) entryText[entryText.length - 1] += character;
+      if (last >= 0) entryText[last] += character;
       else addEntry(character, cursor.row, -1);
       return '';
     }
-    const width = columnsOf(codePoint);
-    if (joins(width, lastWidth)) {
-      // The terminal puts it in the cell of what it drew last: the line's
-      // last character, which Backspace then takes back with it. Drawn
-      // after a character not of this line (the prompt's last), it would
-      // stay on the screen when erased, so it is sent but not drawn.
-      const last = entryText.length - 1;
-      if (last < 0) {
-        addEntry(character, cursor.row, -1);
-        return '';
-      }
+    if (last >= 0 && columnsOf(codePoint) === 0) {
+      // It goes with the line's last character, as Backspace takes it,
+      // whether the terminal joins it to that (it puts it in the cell of
+      // what it drew last) or to nothing (the line's last character is a
+      // tab or zero-width, or an erasure's escape sequences came since it
+      // was drawn): what the line holds does not depend on what was typed
+      // and erased before.
       entryText[last] += character;
-      return entryCol[last] >= 0 ? character : '';
-    }
-    if (width === 0) {
-      const last = entryText.length - 1;
-      if (last >= 0) {
-        // The terminal joins it to nothing (the line's last character is a
-        // tab or zero-width, or an erasure's escape sequences came since
-        // it was drawn), but it goes with that character all the same, as
-        // Backspace takes it: what the line holds does not depend on what
-        // was typed and erased before.
-        entryText[last] += character;
-        if (entryCol[last] < 0) return '';
-        const before = columnsOf(/** @type {number} */ (entryText[last].codePointAt(0)));
-        if (before > 0) {
-          // Drawn again with it, so the terminal joins them, as when they
-          // are typed one after the other.
-          const text = eraseFrom(last) + entryText[last];
-          cursor.col += before;
-          lastWidth = before;
-          return text;
-        }
-        if (cursor.col >= cols) return '';
-        cursor.col += 1;
-        return character;
+      if (entryCol[last] < 0) return '';
+      const base = /** @type {number} */ (entryText[last].codePointAt(0));
+      if (!cursor.joinsNext() && columnsOf(base) > 0) {
+        // Drawn again with it, so the terminal joins them, as when they
+        // are typed one after the other.
+        const text = eraseFrom(last) + entryText[last];
+        cursor.draw(base);
+        return text;
       }
-      // Nothing to join: a cell of its own, with no wrapping before it, so
-      // none is left for it at the end of a row.
-      if (cursor.col >= cols) {
-        addEntry(character, cursor.row, -1);
-        return '';
-      }
-      addEntry(character, cursor.row, cursor.col);
-      cursor.col += 1;
-      lastWidth = 0;
-      return character;
+      return cursor.draw(codePoint) === NOT_DRAWN ? '' : character;
     }
-    if (cursor.col + width > cols) {
-      cursor.row += 1;
-      cursor.col = 0;
-    }
-    addEntry(character, cursor.row, cursor.col);
-    cursor.col += width;
-    lastWidth = width;
-    return character;
+    // Drawn after a character not of this line (the prompt's last), a
+    // character the terminal joins would stay on the screen when erased,
+    // so it is sent but not drawn; as is one with no cell left.
+    const at = cursor.draw(codePoint);
+    addEntry(character, cursor.row, at < 0 ? -1 : at);
+    return at < 0 ? '' : character;
   }
 
   // Hands over the typed line; `ending` is "\n" for Enter, "" for Ctrl-D.
@@ -233,6 +154,33 @@ function createLineDiscipline(options) {
     clearEntries();
     return text;
   }
+
+  // What the keys the line discipline acts on do, by code point.
+  /** @type {Map<number, (typing: Typing) => void>} */
+  const KEYS = new Map();
+  // Enter; a pasted line end.
+  const enter = (/** @type {Typing} */ typing) => {
+    typing.echo.push('\n');
+    cursor.newline();
+    typing.text += takeLine('\n');
+  };
+  // Backspace, Ctrl-H.
+  const erase = (/** @type {Typing} */ typing) => {
+    if (entryText.length > 0) typing.echo.push(eraseLast());
+  };
+  KEYS.set(0x0d, enter).set(0x0a, enter).set(0x7f, erase).set(0x08, erase);
+  // Ctrl-U.
+  KEYS.set(0x15, (typing) => typing.echo.push(eraseLine()));
+  // Ctrl-D: the line begun goes as it is; on an empty line, the end of input.
+  KEYS.set(0x04, (typing) => {
+    if (entryText.length > 0) {
+      typing.text += takeLine('');
+      return;
+    }
+    if (typing.text !== '') typing.sent.push(encoder.encode(typing.text));
+    typing.text = '';
+    typing.sent.push(END_OF_INPUT);
+  });
 
   // Escape sequences arrive whole within one report of the terminal
   // (arrow keys, function keys, Alt with a key, or pasted ones): they are
@@ -282,10 +230,9 @@ function createLineDiscipline(options) {
    */
   function type(data) {
     // Typing ends output still being drawn: the line comes back first.
-    const echo = [outputEnds()];
-    /** @type {Input[]} */
-    const sent = [];
-    let text = '';
+    /** @type {Typing} */
+    const typing = { echo: [outputEnds()], sent: [], text: '' };
+    const { echo } = typing;
     let afterCarriageReturn = false;
     // Characters drawn as they were typed go to the echo as one slice.
     let runStart = -1;
@@ -312,36 +259,13 @@ function createLineDiscipline(options) {
       const crlf = afterCarriageReturn && codePoint === 0x0a;
       afterCarriageReturn = codePoint === 0x0d;
       if (crlf) continue;
-      switch (codePoint) {
-        case 0x0d: // Enter; a pasted line end
-        case 0x0a:
-          echo.push('\n');
-          newline();
-          text += takeLine('\n');
-          break;
-        case 0x7f: // Backspace
-        case 0x08: // Ctrl-H
-          if (entryText.length > 0) echo.push(eraseLast());
-          break;
-        case 0x15: // Ctrl-U
-          echo.push(eraseLine());
-          break;
-        case 0x04: // Ctrl-D
-          if (entryText.length > 0) {
-            text += takeLine('');
-          } else {
-            if (text !== '') sent.push(encoder.encode(text));
-            text = '';
-            sent.push(END_OF_INPUT);
-          }
-          break;
-        default:
-          if (codePoint === 0x09 || !isControl(codePoint)) echo.push(echoCharacter(character, codePoint));
-      }
+      const key = KEYS.get(codePoint);
+      if (key) key(typing);
+      else if (codePoint === 0x09 || !isControl(codePoint)) echo.push(echoCharacter(character, codePoint));
     }
     if (runStart >= 0) echo.push(data.slice(runStart));
-    if (text !== '') sent.push(encoder.encode(text));
-    return { echo: echo.join(''), sent };
+    if (typing.text !== '') typing.sent.push(encoder.encode(typing.text));
+    return { echo: echo.join(''), sent: typing.sent };
   }
 
   /** @param {number} byte */
@@ -350,25 +274,25 @@ function createLineDiscipline(options) {
       if ((byte & 0xc0) === 0x80) {
         pendingCodePoint = (pendingCodePoint << 6) | (byte & 0x3f);
         pendingBytes -= 1;
-        if (pendingBytes === 0) advance(pendingCodePoint);
+        if (pendingBytes === 0) cursor.draw(pendingCodePoint);
         return;
       }
       // A cut sequence is drawn as one replacement character.
       pendingBytes = 0;
-      advance(0xfffd);
+      cursor.draw(0xfffd);
     }
     if (byte < 0x80) {
-      if (byte === 0x0a) newline();
-      else if (byte === 0x0d) cursor.col = 0;
-      else if (byte === 0x09) tab();
-      else if (byte === 0x08) cursor.col = Math.max(0, Math.min(cursor.col, cols - 1) - 1);
+      if (byte === 0x0a) cursor.newline();
+      else if (byte === 0x0d) cursor.carriageReturn();
+      else if (byte === 0x09) cursor.tab();
+      else if (byte === 0x08) cursor.backspace();
       // A control character, acted on or not, leaves nothing to join.
-      advance(byte);
+      cursor.draw(byte);
     } else if (byte >= 0xc2 && byte <= 0xf4) {
       pendingBytes = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
       pendingCodePoint = byte & (0x3f >> pendingBytes);
     } else {
-      advance(0xfffd);
+      cursor.draw(0xfffd);
     }
   }
 
@@ -418,77 +342,4 @@ function createLineDiscipline(options) {
   return { type, output, outputBegins, outputBytes, outputEnds, pending };
 }
 
-// A long paste is worked through in slices this long, a task each, so the
-// page goes on answering meanwhile.
-const TYPED_SLICE = 1 << 16;
-
-// Where the slice of a long report that starts at `start` ends: after a
-// line end if there is one, never inside a character or an escape
-// sequence.
-/**
- * @param {string} data
- * @param {number} start
- */
-function sliceEnd(data, start) {
-  if (data.length - start <= TYPED_SLICE) return data.length;
-  let end = start + TYPED_SLICE;
-  const lineEnd = Math.max(data.lastIndexOf('\r', end - 1), data.lastIndexOf('\n', end - 1));
-  if (lineEnd >= start) {
-    end = lineEnd + 1;
-    if (data[lineEnd] === '\r' && data[end] === '\n') end += 1;
-    return end;
-  }
-  const code = data.charCodeAt(end - 1);
-  if (code >= 0xd800 && code < 0xdc00) end -= 1;
-  const escape = data.lastIndexOf('\x1b', end - 1);
-  if (escape > start && end - escape < 64) end = escape;
-  return end;
-}
-
-// Key reports and pastes waiting to be worked through, oldest first, a
-// long one in slices, a task each, so the page goes on answering
-// meanwhile. work(text) takes each slice in turn; while canGo() is false
-// the queue waits, until the next push or drain.
-/**
- * @param {(text: string) => void} work
- * @param {() => boolean} [canGo]
- */
-function createTypingQueue(work, canGo = () => true) {
-  /** @type {{ data: string, start: number }[]} */
-  const reports = [];
-  let working = false;
-
-  function step() {
-    const report = reports[0];
-    const end = sliceEnd(report.data, report.start);
-    const text = report.data.slice(report.start, end);
-    report.start = end;
-    if (report.start >= report.data.length) reports.shift();
-    work(text);
-  }
-
-  function later() {
-    if (canGo() && reports.length > 0) step();
-    if (canGo() && reports.length > 0) setTimeout(later, 0);
-    else working = false;
-  }
-
-  return {
-    /** @param {string} data */
-    push(data) {
-      reports.push({ data, start: 0 });
-      if (working) return;
-      working = true;
-      later();
-    },
-    // Works through everything queued at once.
-    drain() {
-      while (reports.length > 0) step();
-    },
-    clear() {
-      reports.length = 0;
-    },
-  };
-}
-
-export { createLineDiscipline, sliceEnd, createTypingQueue, END_OF_INPUT };
+export { createLineDiscipline, END_OF_INPUT };

@@ -31,11 +31,10 @@ export async function loadTemplate(template) {
     } else {
       continue;
     }
-    const asked = live;
     loads.push(
       new Promise((resolve, reject) => {
-        asked.addEventListener('load', resolve, { once: true });
-        asked.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
+        live.addEventListener('load', resolve, { once: true });
+        live.addEventListener('error', () => reject(new Error(`${source} is missing from this folder`)), {
           once: true,
         });
       }),

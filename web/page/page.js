@@ -8,7 +8,8 @@ import { tutor } from './globals.js';
 import { createPlainView } from './plain_view.js';
 import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
-import { createTally, afterWaitingTasks } from './tally.js';
+import { createTally } from './tally.js';
+import { createLatestDraw } from './schedule.js';
 import { verdictInWords } from './tree_marks.js';
 import { parseNote } from './notes.js';
 
@@ -69,27 +70,23 @@ function runPage() {
   const aside = byId('terminal-aside');
   /** @type {import('./notes.js').VerdictNote | null} */
   let asideVerdict = null;
-  /** @type {(() => void) | null} */
-  let asideLater = null;
   /** @param {import('./notes.js').TrevikoNote} note */
   function besideTheTerminal(note) {
     if (note.kind !== 'verdict') return;
     asideVerdict = note;
-    asideLater ??= afterWaitingTasks(showAside);
+    asideDrawing.soon();
   }
-  function showAside() {
-    asideLater = null;
+  const asideDrawing = createLatestDraw(() => {
     if (asideVerdict) aside.textContent = verdictInWords(asideVerdict).join(' ');
     aside.hidden = aside.textContent === '';
-  }
+  });
   let runs = 0;
   const sessions = createSessions(
     (io) => {
       const run = ++runs;
       tally.clear();
       asideVerdict = null;
-      asideLater?.();
-      asideLater = null;
+      asideDrawing.drop();
       aside.hidden = true;
       return /** @type {NonNullable<ReturnType<typeof tutor>>} */ (tutor())({
         ...io,
@@ -180,7 +177,7 @@ function runPage() {
   // thousand edits, and xterm.js's textarea takes each space typed as one;
   // taking the field out of the page and putting it back drops them, so a
   // new session starts with none.
-  /** @param {HTMLElement | null} field */
+  /** @param {HTMLElement | null | undefined} field */
   function forgetEdits(field) {
     if (!field) return;
     const focused = document.activeElement === field;
@@ -193,7 +190,7 @@ function runPage() {
 
   function startSession() {
     restart.hidden = true;
-    forgetEdits(active?.input() ?? null);
+    forgetEdits(active?.input());
     // Shows the view on show afresh, empty, for the new run.
     sessions.start();
     sayRunning();

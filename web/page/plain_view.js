@@ -4,7 +4,8 @@
 // for the answer line, which every soft keyboard, dictation and screen
 // reader already knows how to fill. What the field sends goes through the
 // same cooked mode as a terminal's keys, so the tutor gets the same bytes.
-import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
+import { createLineDiscipline } from './line_discipline.js';
+import { createTypingQueue, inNextTask } from './schedule.js';
 import { createTranscriptLog } from './transcript_log.js';
 import { createAnswerAids } from './answer_aids.js';
 
@@ -86,12 +87,6 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
     });
   }
 
-  // The next task, with none of the delay browsers add to timers that
-  // set timers.
-  const channel = new MessageChannel();
-  /** @type {(() => void)[]} */
-  const nextTasks = [];
-  channel.port1.onmessage = () => /** @type {() => void} */ (nextTasks.shift())();
   let lastYield = performance.now();
 
   // What the log has just drawn brings with it the result and the taps,
@@ -125,13 +120,12 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
           resolve();
         });
       } else {
-        nextTasks.push(() => {
+        inNextTask(() => {
           lastYield = performance.now();
           pending = null;
           transcript.flush();
           resolve();
         });
-        channel.port2.postMessage(null);
       }
     });
     return pending;

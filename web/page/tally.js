@@ -3,6 +3,7 @@
 // a topic each, in the order the topics came; summed up when the session
 // ends. It hears the verdicts the library notes and keeps them nowhere
 // but here: a new session starts from nothing.
+import { createLatestDraw } from './schedule.js';
 
 /** The topics as the page names them; a topic it does not know goes by its own name. */
 const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
@@ -19,25 +20,6 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
  */
 
 /**
- * Calls `work` in a frame after the tasks already waiting: among them the
- * view's drawing of the output that came with what `work` shows, which
- * then goes on the screen first, not a frame later for want of the time.
- * Returns what cancels it.
- * @param {() => void} work
- * @returns {() => void}
- */
-export function afterWaitingTasks(work) {
-  let frame = 0;
-  const timer = setTimeout(() => {
-    frame = requestAnimationFrame(work);
-  });
-  return () => {
-    clearTimeout(timer);
-    cancelAnimationFrame(frame);
-  };
-}
-
-/**
  * @param {HTMLElement} element where the tally is shown; hidden while nothing is counted
  * @returns {Tally}
  */
@@ -45,14 +27,7 @@ export function createTally(element) {
   /** @type {Map<string, Count>} */
   const counts = new Map();
   let ended = false;
-  // A verdict's count goes on the page in a frame soon after, with those of
-  // every other verdict noted before it: a long paste answers thousands.
-  /** @type {(() => void) | null} */
-  let cancel = null;
-
   function render() {
-    cancel?.();
-    cancel = null;
     element.hidden = counts.size === 0 && !ended;
     let right = 0;
     let asked = 0;
@@ -79,6 +54,10 @@ export function createTally(element) {
     element.replaceChildren(sum, ...(counts.size > 0 ? [line] : []));
   }
 
+  // A verdict's count goes on the page in a frame soon after, with those of
+  // every other verdict noted before it.
+  const drawing = createLatestDraw(render);
+
   return {
     note(note) {
       if (note.kind !== 'verdict') return;
@@ -86,16 +65,16 @@ export function createTally(element) {
       count.asked += 1;
       if (note.correct) count.right += 1;
       counts.set(note.topic, count);
-      cancel ??= afterWaitingTasks(render);
+      drawing.soon();
     },
     end() {
       ended = true;
-      render();
+      drawing.now();
     },
     clear() {
       counts.clear();
       ended = false;
-      render();
+      drawing.now();
     },
     get counts() {
       return counts;

@@ -50,10 +50,13 @@ export function createTerminalMarks(term) {
    */
   function mark(tree, name, kind) {
     const node = tree.nodes.find((each) => each.name === name);
-    if (!node || !tree.top) return;
-    // The node's line, as an offset from the cursor's.
+    if (!node) return;
+    // The node's line, as an offset from the cursor's; the tree's top is
+    // marked by now (show()).
     const buffer = term.buffer.active;
-    const marker = term.registerMarker(tree.top.line + node.line - (buffer.baseY + buffer.cursorY));
+    const marker = term.registerMarker(
+      /** @type {import('@xterm/xterm').IMarker} */ (tree.top).line + node.line - (buffer.baseY + buffer.cursorY),
+    );
     if (!marker) return;
     const decoration = term.registerDecoration({ marker, x: node.column, width: name.length, layer: 'top' });
     if (!decoration) {

@@ -9,7 +9,8 @@
 // trees' marks (terminal_marks.js), the rows' fit to the window
 // (terminal_fit.js), the colours (terminal_scheme.js), the soft keyboards'
 // Backspace (soft_backspace.js) and the terminal's files (load_template.js).
-import { createLineDiscipline, createTypingQueue } from './line_discipline.js';
+import { createLineDiscipline } from './line_discipline.js';
+import { createTypingQueue } from './schedule.js';
 import { useWidths } from './char_widths.js';
 import { registeredTerminal } from './globals.js';
 import { createTranscriptLog } from './transcript_log.js';
@@ -107,12 +108,12 @@ function createTerminalView({ element, container, log, template, host }) {
       transcript.entry(entry);
       return on.writes.drawn();
     }
-    if (entry.kind === 'typed') return on.writes.drawn();
-    // The line begun comes off the screen before the first output of a
-    // task and back after the last (the writes' end), not around each.
+    // Output: the line begun comes off the screen before the first output
+    // of a task and back after the last (the writes' end), not around each.
+    const { bytes } = /** @type {TranscriptEntry & { bytes: Uint8Array }} */ (entry);
     on.writes.draw(line.outputBegins());
-    line.outputBytes(entry.bytes);
-    on.writes.draw(entry.bytes);
+    line.outputBytes(bytes);
+    on.writes.draw(bytes);
     const tree = entry.kind === 'drawing' ? on.marks.drawn() : null;
     if (tree) on.writes.draw(tree);
     transcript.entry(entry);
