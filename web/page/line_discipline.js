@@ -23,6 +23,44 @@ const ESC = 0x1b;
  * @typedef {{ echo: string[], sent: Input[], text: string }} Typing
  */
 
+// Escape sequences arrive whole within one report of the terminal
+// (arrow keys, function keys, Alt with a key, or pasted ones): they are
+// skipped, never echoed nor sent. A control character ends a sequence
+// and is not part of it: an ESC typed into a text field and then Enter,
+// or Alt with Enter, still ends the line. Returns the index after the
+// sequence.
+/**
+ * @param {string} data
+ * @param {number} start
+ */
+function skipEscape(data, start) {
+  let i = start + 1;
+  if (i >= data.length || isControl(data.charCodeAt(i))) return i;
+  const introducer = data[i];
+  i += 1;
+  if (introducer === '[') {
+    while (i < data.length) {
+      const code = data.charCodeAt(i);
+      if (isControl(code)) return i;
+      i += 1;
+      if (code >= 0x40 && code <= 0x7e) break;
+    }
+    return i;
+  }
+  if (introducer === 'O') return i < data.length && !isControl(data.charCodeAt(i)) ? i + 1 : i;
+  if (']P_^X'.includes(introducer)) {
+    while (i < data.length) {
+      const code = data.charCodeAt(i);
+      if (code === 0x07) return i + 1;
+      if (code === ESC) return data[i + 1] === '\\' ? i + 2 : i + 1;
+      if (isControl(code)) return i;
+      i += 1;
+    }
+    return i;
+  }
+  return i;
+}
+
 /** @param {{ cols: number }} options */
 function createLineDiscipline(options) {
   const cols = options.cols;
@@ -181,44 +219,6 @@ function createLineDiscipline(options) {
     typing.text = '';
     typing.sent.push(END_OF_INPUT);
   });
-
-  // Escape sequences arrive whole within one report of the terminal
-  // (arrow keys, function keys, Alt with a key, or pasted ones): they are
-  // skipped, never echoed nor sent. A control character ends a sequence
-  // and is not part of it: an ESC typed into a text field and then Enter,
-  // or Alt with Enter, still ends the line. Returns the index after the
-  // sequence.
-  /**
-   * @param {string} data
-   * @param {number} start
-   */
-  function skipEscape(data, start) {
-    let i = start + 1;
-    if (i >= data.length || isControl(data.charCodeAt(i))) return i;
-    const introducer = data[i];
-    i += 1;
-    if (introducer === '[') {
-      while (i < data.length) {
-        const code = data.charCodeAt(i);
-        if (isControl(code)) return i;
-        i += 1;
-        if (code >= 0x40 && code <= 0x7e) break;
-      }
-      return i;
-    }
-    if (introducer === 'O') return i < data.length && !isControl(data.charCodeAt(i)) ? i + 1 : i;
-    if (']P_^X'.includes(introducer)) {
-      while (i < data.length) {
-        const code = data.charCodeAt(i);
-        if (code === 0x07) return i + 1;
-        if (code === ESC) return data[i + 1] === '\\' ? i + 2 : i + 1;
-        if (isControl(code)) return i;
-        i += 1;
-      }
-      return i;
-    }
-    return i;
-  }
 
   // What the terminal reports the person typed or pasted. Returns the text
   // to draw and the input to send: byte arrays, in order, with
