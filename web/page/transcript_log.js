@@ -64,6 +64,7 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   let columns = 0;
   let widest = 0;
   let endsInSpace = false;
+  /** @type {Text | null} */
   let softEnd = null;
   // The nodes the next drawing holds, from its note; each node's place in
   // the latest drawing and in the one the latest question is about.
@@ -163,8 +164,9 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // The widest line of the open paragraph so far, its characters after
   // the tabs but for a space it ends in, which takes no room at the end of
   // a row.
+  /** @param {number} width */
   function widen(width) {
-    if (width <= widest) return;
+    if (width <= widest || !openLine) return;
     widest = width;
     openLine.style.setProperty('--widest', String(widest));
   }
@@ -173,13 +175,18 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
   // the same paragraph, its line end and tabs a soft end of the row, and
   // the spaces after the tabs kept as wide as they are where the lines are
   // kept. Any other closes it. Where the next line starts.
+  /**
+   * @param {string} value
+   * @param {number} start
+   * @returns {number}
+   */
   function goOnOrClose(value, start) {
     let tabs = 0;
     while (value[start + tabs] === '\t') tabs += 1;
     let spaces = 0;
     while (value[start + tabs + spaces] === ' ') spaces += 1;
     const next = value[start + tabs + spaces];
-    if (tabs !== lineTabs || next === undefined || next === '\n') {
+    if (!openLine || !softEnd || tabs !== lineTabs || next === undefined || next === '\n') {
       closeLine();
       return start;
     }
