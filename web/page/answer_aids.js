@@ -8,6 +8,7 @@
 // words, and pressing it adds or takes away that word; a menu entry's
 // button sends its number, as typing it would.
 import { verdictInWords } from './tree_marks.js';
+import { reasonsAndWalk } from './reasons.js';
 
 /** @typedef {import('./tree_marks.js').DrawnNode} DrawnNode */
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
@@ -22,10 +23,12 @@ const HINTS = {
 
 /**
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
- *   field: HTMLInputElement, sendLine: (line: string) => void }} parts
- *   sendLine: sends a line as if typed into the field and entered
+ *   field: HTMLInputElement, sendLine: (line: string) => void,
+ *   work?: (walk: unknown, from: HTMLElement, typing: boolean) => void }} parts
+ *   sendLine: sends a line as if typed into the field and entered;
+ *   work: opens the walk of a walk note (walk_panel.js)
  */
-export function createAnswerAids({ result, label, hint, taps, field, sendLine }) {
+export function createAnswerAids({ result, label, hint, taps, field, sendLine, work = () => {} }) {
   /** @type {DrawnNode[]} */
   let treeNodes = [];
   // Since the last menu, no answer was judged: the result shown is an
@@ -44,6 +47,12 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   // only the last is seen.
   /** @type {Verdict | null} */
   let resultWanted = null;
+  // The walk note that came with the verdict wanted, or since the result
+  // was shown, with the verdict it goes with.
+  /** @type {unknown} */
+  let walkWanted = null;
+  /** @type {Verdict | null} */
+  let resultShown = null;
   /** @type {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: MenuEntry[] } | { kind: 'none' } | null} */
   let tapsWanted = null;
 
@@ -159,6 +168,7 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
     result.classList.toggle('is-wrong', !verdict.correct);
     result.replaceChildren(...parts);
     result.hidden = false;
+    resultShown = verdict;
   }
 
   /**
@@ -182,8 +192,12 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
         hint.textContent = HINTS.question;
         tapsWanted = { kind: 'nodes', nodes: treeNodes };
         break;
+      case 'walk':
+        walkWanted = note;
+        break;
       case 'verdict':
         resultWanted = note;
+        walkWanted = null;
         resultIsOld = false;
         tapsWanted = { kind: 'none' };
         // The hint says how to answer until the first answer has been
@@ -206,6 +220,8 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   function render() {
     if (resultWanted) showResult(resultWanted);
     resultWanted = null;
+    if (walkWanted && resultShown) result.append(...reasonsAndWalk(resultShown, walkWanted, work));
+    walkWanted = null;
     const wanted = tapsWanted;
     tapsWanted = null;
     if (wanted?.kind === 'nodes') question(wanted.nodes);
@@ -246,6 +262,8 @@ export function createAnswerAids({ result, label, hint, taps, field, sendLine })
   function clear() {
     treeWanted = false;
     resultWanted = null;
+    walkWanted = null;
+    resultShown = null;
     tapsWanted = null;
     treeNodes = [];
     resultIsOld = false;

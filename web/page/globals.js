@@ -7,10 +7,14 @@
 // trevikoTerminal: the hand-off by which the terminal's bundle (xterm.js in
 //   the site, loaded only when the terminal view is first shown) gives the
 //   page's bundle what it needs of xterm.js: { Terminal }.
+// trevikoWalk: the same from the walk's bundle (walk_files.js, loaded only
+//   when a walk is first opened): { createWalkPanel }.
 
 const TERMINAL = 'trevikoTerminal';
+const WALK = 'trevikoWalk';
 
 /** @typedef {{ Terminal: typeof import('@xterm/xterm').Terminal }} TerminalBundle */
+/** @typedef {{ createWalkPanel: typeof import('./walk_panel.js').createWalkPanel }} WalkBundle */
 
 /** @type {Record<string, unknown>} */
 const global = globalThis;
@@ -25,3 +29,11 @@ export function registerTerminal(/** @type {TerminalBundle} */ xterm) {
 
 // What the terminal's bundle registered, or undefined before it has run.
 export const registeredTerminal = () => /** @type {TerminalBundle | undefined} */ (global[TERMINAL]);
+
+// Called once by the walk's bundle as it runs.
+export function registerWalk(/** @type {WalkBundle} */ walk) {
+  global[WALK] = walk;
+}
+
+// What the walk's bundle registered, or undefined before it has run.
+export const registeredWalk = () => /** @type {WalkBundle | undefined} */ (global[WALK]);

@@ -12,6 +12,8 @@ import { createTally } from './tally.js';
 import { createLatestDraw } from './schedule.js';
 import { verdictInWords } from './tree_marks.js';
 import { parseNote } from './notes.js';
+import { createWalkOpener } from './walk_opener.js';
+import { reasonsAndWalk } from './reasons.js';
 
 /**
  * The elements of index.html that the page takes, by id, each of its kind.
@@ -21,7 +23,8 @@ import { parseNote } from './notes.js';
  *   'end-input': HTMLButtonElement, result: HTMLElement, 'answer-label': HTMLElement,
  *   'answer-hint': HTMLElement, 'answer-taps': HTMLElement, 'terminal-view': HTMLElement,
  *   'terminal-box': HTMLElement, 'terminal-log': HTMLElement, 'terminal-files': HTMLTemplateElement,
- *   'plain-tally-place': HTMLElement, 'terminal-tally-place': HTMLElement }} PageElements
+ *   'plain-tally-place': HTMLElement, 'terminal-tally-place': HTMLElement,
+ *   'walk-files': HTMLTemplateElement }} PageElements
  * @typedef {import('./session.js').View & { sessionEnded?: () => void }} PageView
  */
 
@@ -63,22 +66,42 @@ function runPage() {
   // shows it, and sits beside that view's answer place.
   const tally = createTally(byId('tally'));
   // Beside the terminal, in the page's words, what the tutor's feedback
-  // leaves unsaid: the marks in words, and that no node was right where
-  // none was. (The plain view says it in its result.)
-  // Put on the page as the tally is, for the latest verdict: a long paste
-  // answers thousands between two frames.
+  // leaves unsaid: the marks in words, that no node was right where none
+  // was, and the reasons and the way to work the answer through, from the
+  // walk note just after the verdict. (The plain view says it in its
+  // result.) Put on the page as the tally is, for the latest verdict: a
+  // long paste answers thousands between two frames.
+  const walk = createWalkOpener({
+    template: byId('walk-files'),
+    place: /** @type {HTMLElement} */ (document.querySelector('main')),
+    back: () => active?.focus(),
+  });
+  /** @type {(note: unknown, from: HTMLElement, typing: boolean) => void} */
+  const work = (note, from, typing) => {
+    void walk.open(note, from, typing);
+  };
   const aside = byId('terminal-aside');
   /** @type {import('./notes.js').VerdictNote | null} */
   let asideVerdict = null;
+  /** @type {import('./notes.js').WalkNote | null} */
+  let asideWalk = null;
   /** @param {import('./notes.js').TrevikoNote} note */
   function besideTheTerminal(note) {
+    if (note.kind === 'walk') asideWalk = note;
     if (note.kind !== 'verdict') return;
     asideVerdict = note;
+    asideWalk = null;
     asideDrawing.soon();
   }
   const asideDrawing = createLatestDraw(() => {
-    if (asideVerdict) aside.textContent = verdictInWords(asideVerdict).join(' ');
-    aside.hidden = aside.textContent === '';
+    if (!asideVerdict) return;
+    const words = document.createElement('p');
+    words.textContent = verdictInWords(asideVerdict).join(' ');
+    // The focus stays where it was, on the button it was on.
+    const hadFocus = aside.contains(document.activeElement);
+    aside.replaceChildren(...(words.textContent ? [words] : []), ...reasonsAndWalk(asideVerdict, asideWalk, work));
+    aside.hidden = aside.childElementCount === 0;
+    if (hadFocus) aside.querySelector('button')?.focus();
   });
   let runs = 0;
   const sessions = createSessions(
@@ -98,12 +121,14 @@ function runPage() {
           if (run === runs) {
             tally.note(note);
             besideTheTerminal(note);
+            walk.note(note);
           }
           io.note(note);
         },
       });
     },
     {
+      onDrawing: (entry) => walk.drawn(entry),
       onEnded(error) {
         if (error) {
           say(`The tutor could not start in this browser (${error.message || error}).`, true);
@@ -135,7 +160,13 @@ function runPage() {
     field: byId('answer'),
     send: byId('send'),
     endInput: byId('end-input'),
-    aids: { result: byId('result'), label: byId('answer-label'), hint: byId('answer-hint'), taps: byId('answer-taps') },
+    aids: {
+      result: byId('result'),
+      label: byId('answer-label'),
+      hint: byId('answer-hint'),
+      taps: byId('answer-taps'),
+      work,
+    },
     endLine: statusLine,
     host,
   });

@@ -21,7 +21,8 @@ const LINE_END = /[\r\n]/;
  * @param {HTMLInputElement} parts.field
  * @param {HTMLButtonElement} parts.send the form's submit button
  * @param {HTMLButtonElement} parts.endInput
- * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement }} parts.aids
+ * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
+ *   work?: (walk: unknown, from: HTMLElement, typing: boolean) => void }} parts.aids
  *   the elements around the field (see answer_aids.js)
  * @param {HTMLElement} [parts.endLine] what must come into view with the form once the session has
  *   ended: the line that says so, and the button to start again
@@ -63,7 +64,12 @@ function createPlainView({ element, log, form, field, send, endInput, aids: aidP
       // The copy of a marked tree in the result goes where it would take
       // the room of the log's last lines.
       const copy = form.querySelector('.tree-copy');
-      if (copy && form.getBoundingClientRect().height > height - 48) copy.remove();
+      const tall = () => form.getBoundingClientRect().height > height - 48;
+      if (copy && tall()) copy.remove();
+      // So does a right answer's line of why, for assistive technology
+      // alone.
+      form.classList.remove('tight');
+      if (tall()) form.classList.add('tight');
       const box = form.getBoundingClientRect();
       const margin = 8;
       let by;

@@ -99,9 +99,11 @@ function joinBytes(parts) {
 /**
  * @param {() => SessionView | null} viewOf the view on show, if any
  * @param {(error: Error | null) => void} onEnded called when the run ends while it is the session's
+ * @param {(drawing: { text: string, notation: string }) => void} [onDrawing] hears each drawing the
+ *   run records, whole, while it is the session's
  * @returns {Run}
  */
-function createRun(viewOf, onEnded) {
+function createRun(viewOf, onEnded, onDrawing) {
   /** @type {Input[]} */
   const input = []; // oldest first
   /** @type {((chunk: Uint8Array) => void) | null} */
@@ -158,7 +160,9 @@ function createRun(viewOf, onEnded) {
     const { parts, notation } = /** @type {NonNullable<typeof drawing>} */ (drawing);
     drawing = null;
     const bytes = joinBytes(parts);
-    emit({ kind: 'drawing', bytes, text: decoded(bytes), notation });
+    const text = decoded(bytes);
+    emit({ kind: 'drawing', bytes, text, notation });
+    if (!replaced) onDrawing?.({ text, notation });
   }
 
   /** @param {Uint8Array} bytes */
@@ -258,9 +262,10 @@ function createRun(viewOf, onEnded) {
 
 /**
  * @param {(io: TrevikoIo) => Promise<number>} runTreviko
- * @param {{ onEnded: (error: Error | null) => void }} events
+ * @param {{ onEnded: (error: Error | null) => void, onDrawing?: (drawing: { text: string, notation: string }) => void }} events
+ *   onDrawing hears each drawing of the run going as it is recorded, whole
  */
-function createSessions(runTreviko, { onEnded }) {
+function createSessions(runTreviko, { onEnded, onDrawing }) {
   /** @type {Run | null} */
   let current = null;
   /** @type {SessionView | null} */
@@ -270,7 +275,7 @@ function createSessions(runTreviko, { onEnded }) {
   // and its output from now on goes nowhere.
   function start() {
     current?.replace();
-    const run = createRun(() => view, onEnded);
+    const run = createRun(() => view, onEnded, onDrawing);
     current = run;
     if (view) run.drawnBy(view.show([], ''));
     Promise.resolve()

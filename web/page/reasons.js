@@ -1,0 +1,107 @@
+// @ts-check
+// The reasons under an answer's result: a line for each node the answer
+// named, right or wrong, for each right node it missed, for each name
+// that is no node of the tree, and for names
+// given more than once where that makes it wrong; where the answer names
+// nothing and nothing was missed, the walk's last word. The first shows;
+// the rest fold.
+import { walkNoteOf } from './walk.js';
+import { factWords, notInTree, reasonWords, repeatedWords, stepAnswer } from './walk_words.js';
+
+/** @typedef {import('./tree_marks.js').Verdict} Verdict */
+/** @typedef {import('./walk.js').WalkNote} WalkNote */
+
+/**
+ * The reasons: the nodes the answer named, in its order, then the missed,
+ * then the names that are no node.
+ * @param {Verdict} verdict
+ * @param {WalkNote} walk
+ * @returns {string[]}
+ */
+export function reasonLines(verdict, walk) {
+  const byName = new Map(walk.reasons.map((reason) => [reason.name, reason]));
+  const yours = verdict.yours;
+  const named = new Set(yours);
+  /** @type {string[]} */
+  const lines = [];
+  /** @type {string[]} */
+  const strangers = [];
+  for (const name of yours) {
+    const reason = byName.get(name);
+    if (reason) lines.push(reasonWords(reason, walk, true));
+    else strangers.push(notInTree(name));
+  }
+  for (const reason of walk.reasons) {
+    if (reason.right && !named.has(reason.name)) lines.push(reasonWords(reason, walk, false));
+  }
+  lines.push(...strangers);
+  if (walk.repeated.length > 0) lines.push(repeatedWords(walk.repeated, walk));
+  const last = factWords(walk.steps[walk.steps.length - 1], walk);
+  if (lines.length === 0 && last) lines.push(last);
+  return lines;
+}
+
+/**
+ * What an answer's result shows of its walk note: the reasons, and the
+ * button that works the answer through; nothing for a note that is none.
+ * @param {Verdict} verdict
+ * @param {unknown} note the walk note as it came
+ * @param {(note: unknown, from: HTMLElement, typing: boolean) => void} work opens the walk
+ * @returns {HTMLElement[]}
+ */
+export function reasonsAndWalk(verdict, note, work) {
+  const walk = walkNoteOf(note);
+  if (!walk || walk.topic !== verdict.topic || walk.number !== verdict.number || walk.node !== verdict.node) return [];
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'work';
+  button.textContent = 'Work it through';
+  // A click with no pointer (detail 0) is a key's: Enter or Space.
+  button.addEventListener('click', (event) => work(note, button, event.detail === 0));
+  // A right answer: why, in one line, the walk's last answer.
+  if (verdict.correct) {
+    const why = document.createElement('p');
+    why.className = 'why reason';
+    why.textContent = `Why: ${stepAnswer(walk.steps[walk.steps.length - 1], walk)}`;
+    button.classList.add('when-tall');
+    return [why, button];
+  }
+  // Otherwise the first reason shows; the rest fold, beside the button, so
+  // that a phone keeps the question and the field in sight.
+  const lines = reasonLines(verdict, walk);
+  const first = document.createElement('p');
+  first.className = 'reason when-tall';
+  first.textContent = lines[0] ?? '';
+  const row = document.createElement('div');
+  row.className = 'why-more';
+  // A short window shows none of them until asked: the summary then says
+  // how many there are, all of them in the fold.
+  const fold = document.createElement('details');
+  const summary = document.createElement('summary');
+  const count = (/** @type {string} */ className, /** @type {string} */ text) => {
+    const span = document.createElement('span');
+    span.className = className;
+    span.textContent = text;
+    return span;
+  };
+  summary.append(
+    count('when-tall', `${lines.length - 1} more`),
+    count('when-short', lines.length === 1 ? 'Why' : `Why (${lines.length})`),
+  );
+  const more = document.createElement('ul');
+  more.className = 'reasons';
+  lines.forEach((line, index) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    if (index === 0) item.className = 'when-short';
+    more.append(item);
+  });
+  fold.append(summary, more);
+  if (lines.length > 1) fold.classList.add('has-more');
+  row.append(fold);
+  row.append(button);
+  const why = document.createElement('div');
+  why.className = 'why';
+  why.append(...(first.textContent ? [first] : []), row);
+  return [why];
+}

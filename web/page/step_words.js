@@ -1,0 +1,36 @@
+// @ts-check
+// The walk's own words: each step's question. Its answers, the facts a
+// walk states and the reasons are in walk_words.js, which the page's
+// bundle holds, since a right answer's result says why in one of them;
+// these come with the walk's.
+import { clauseOf, nameList } from './walk_words.js';
+
+/** @typedef {import('./walk.js').WalkStep} WalkStep */
+/** @typedef {import('./walk.js').WalkNote} WalkNote */
+
+/**
+ * The question a step asks.
+ * @param {WalkStep} step
+ * @returns {string}
+ */
+export function stepQuestion({ step, of, by, clause }) {
+  const n = of[0] ?? '';
+  const all = nameList(of);
+  const asked = {
+    parent: `Which node is right above ${n}?`,
+    ancestors: `Which nodes are above ${n}?`,
+    daughters: `Which nodes are right below ${n}?`,
+    descendants: `Which nodes does ${n} dominate?`,
+    'without-self': `Take away ${n}: which node right below ${by} is left?`,
+    'without-subtree': `Take away ${n} and the nodes ${n} dominates: which nodes that ${by} dominates are left?`,
+    'daughters-of-ancestors': `Which nodes are right below ${all}?`,
+    'without-line': `Take away ${n} and the nodes above it: which of those are left?`,
+    'c-commands': `Which nodes does ${n} c-command?`,
+    'closest-complement': `Which node is the closest complement of ${n}: the daughter of its phrase right after it?`,
+    'complement-head': `${n} also governs the head of ${by}, its complement. Which nodes does ${n} govern?`,
+    'c-commanders': `Which nodes c-command ${n}?`,
+    'complement-of': `Which head has ${n} as its closest complement?`,
+    'head-of-complement': `A head also governs the head of its complement, and ${n} heads ${by}. Which head has ${by} as its closest complement?`,
+  }[step];
+  return clauseOf(clause) + (asked ?? `Which nodes? (${all})`);
+}

@@ -1,0 +1,343 @@
+// @ts-check
+// The walk on the page: a dialog over whichever view is on show, with a
+// copy of the tree the answer was about and the current step beside it.
+// A step is answered by tapping the tree's nodes or typing their names in
+// the walk's own field; the tutor's answer field and the terminal get
+// nothing, and the tutor waits as it was until the student goes back.
+// It comes in a bundle of its own, loaded when a walk is first opened
+// (walk_opener.js), which hands it the note and the tree it is about.
+import { drawNodes, markTree, marksInWords } from './tree_marks.js';
+import { answerOf, check, currentStep, next, startWalk } from './walk.js';
+import { stepQuestion } from './step_words.js';
+import { nameList, stepAnswer } from './walk_words.js';
+
+/** @typedef {import('./walk.js').WalkNote} WalkNote */
+/** @typedef {import('./walk.js').WalkState} WalkState */
+/** @typedef {import('./walk_opener.js').WalkContext} Context */
+
+/**
+ * An element with these properties (and attributes, for those named with
+ * a dash), holding these children.
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag
+ * @param {Record<string, string | boolean>} [props]
+ * @param {(Node | string)[]} children
+ * @returns {HTMLElementTagNameMap[K]}
+ */
+function make(tag, props = {}, ...children) {
+  const element = document.createElement(tag);
+  for (const [name, value] of Object.entries(props)) {
+    if (name.includes('-')) element.setAttribute(name, String(value));
+    else Object.assign(element, { [name]: value });
+  }
+  element.append(...children);
+  return element;
+}
+
+/**
+ * The walk's dialog, put at the end of `place`.
+ * @param {object} parts
+ * @param {HTMLElement} parts.place where the dialog goes
+ * @param {() => void} parts.back gives the focus back to the view on show, when the element the walk was opened from has gone
+ */
+export function createWalkPanel({ place, back }) {
+  const title = make('h2', { id: 'walk-title' }, 'Work it through');
+  const leave = make('button', { type: 'button', id: 'walk-leave' }, 'Back to the tutor');
+  // The copy is for the eye; the live region says the tree in words.
+  const tree = make('pre', { id: 'walk-tree', className: 'drawing walk-tree', 'aria-hidden': 'true' });
+  const count = make('span', { id: 'walk-count', className: 'walk-count' });
+  const said = make('p', { id: 'walk-said', className: 'walk-said' });
+  const question = make('span', { id: 'walk-question' });
+  const taps = make('div', {
+    id: 'walk-taps',
+    className: 'taps nodes',
+    role: 'group',
+    'aria-label': 'The nodes of the tree: tap to choose',
+  });
+  const field = make('input', {
+    type: 'text',
+    id: 'walk-answer',
+    autocomplete: 'off',
+    autocapitalize: 'none',
+    spellcheck: false,
+    enterKeyHint: 'done',
+  });
+  field.setAttribute('autocorrect', 'off');
+  const checkButton = make('button', { type: 'button', id: 'walk-check' }, 'Check');
+  const line = make(
+    'div',
+    { className: 'walk-line' },
+    make('label', { htmlFor: 'walk-answer' }, 'Or type them'),
+    field,
+    checkButton,
+  );
+  const verdict = make('p', { id: 'walk-verdict', className: 'walk-verdict', hidden: true });
+  const nextButton = make('button', { type: 'button', id: 'walk-next', hidden: true }, 'Next step');
+  const spoken = make('div', {
+    id: 'walk-spoken',
+    className: 'visually-hidden',
+    role: 'status',
+    'aria-live': 'polite',
+  });
+  const dialog = make(
+    'dialog',
+    { id: 'walk', className: 'walk', 'aria-labelledby': 'walk-title' },
+    make('div', { className: 'walk-head' }, title, leave),
+    make(
+      'div',
+      { className: 'walk-body' },
+      tree,
+      make(
+        'div',
+        { className: 'walk-step' },
+        said,
+        make('p', { className: 'walk-question' }, count, ' ', question),
+        taps,
+        line,
+        verdict,
+        nextButton,
+      ),
+    ),
+    spoken,
+  );
+  place.append(dialog);
+
+  /** @type {WalkState | null} */
+  let state = null;
+  /** @type {Context} */
+  let context = { tree: null, prompt: '' };
+  /** @type {Map<string, HTMLElement>} */
+  let places = new Map();
+  /** @type {Set<string>} */
+  let chosen = new Set();
+  /** @type {HTMLElement | null} */
+  let opener = null;
+  // Whether the student answers by typing rather than by tapping.
+  let byKeys = false;
+
+  const names = () => [...places.keys()];
+
+  /**
+   * What is typed: each word a node's name, or, where a word is not one,
+   * each of its letters that is (the binary tree's names are letters, typed
+   * together as at the tutor); a word that names nothing counts as typed.
+   * @param {string} text
+   */
+  function typedNames(text) {
+    const known = new Set(names());
+    /** @type {string[]} */
+    const found = [];
+    for (const word of text.split(/[\s,]+/)) {
+      if (word === '') continue;
+      if (known.has(word)) found.push(word);
+      else if ([...word].every((letter) => known.has(letter))) found.push(...word);
+      else found.push(word);
+    }
+    return new Set(found);
+  }
+
+  function syncButtons() {
+    for (const button of taps.querySelectorAll('button')) {
+      button.setAttribute('aria-pressed', String(chosen.has(/** @type {HTMLElement} */ (button).dataset.node ?? '')));
+    }
+  }
+
+  /** @param {string} name */
+  function toggle(name) {
+    if (!state || state.judged) return;
+    byKeys = false;
+    if (chosen.has(name)) chosen.delete(name);
+    else chosen.add(name);
+    field.value = [...chosen].join(' ');
+    syncButtons();
+  }
+
+  function nodeButtons() {
+    const buttons = names().map((name) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.node = name;
+      button.textContent = name;
+      button.setAttribute('aria-pressed', 'false');
+      button.addEventListener('click', () => toggle(name));
+      return button;
+    });
+    taps.replaceChildren(...buttons);
+  }
+
+  /**
+   * Marks the copy: the step's nodes boxed, and once judged, the right ones
+   * and the wrong taps.
+   * @param {string[]} of
+   * @param {string[]} right
+   * @param {string[]} yours
+   */
+  function mark(of, right, yours) {
+    const wanted = new Set(right);
+    markTree(places, {
+      ...emptyVerdict,
+      node: of[0] ?? '',
+      right,
+      yours,
+      wrong: yours.filter((name) => !wanted.has(name)),
+    });
+    for (const name of of.slice(1)) places.get(name)?.classList.add('asked');
+  }
+
+  const askingSteps = () => (state ? state.note.steps.filter((step) => step.asks).length : 0);
+
+  // The step on show: its question, or its verdict once checked, or the
+  // walk's end.
+  function draw() {
+    if (!state) return;
+    const walk = state.note;
+    const step = currentStep(state);
+    const asked = state.done.filter((done) => done.step.asks).length;
+    // The facts said since the last step that asked.
+    const facts = [];
+    for (let index = state.done.length - 1; index >= 0 && !state.done[index].step.asks; index -= 1) {
+      facts.unshift(stepAnswer(state.done[index].step, walk));
+    }
+    said.textContent = facts.join(' ');
+    said.hidden = facts.length === 0;
+    const notation = context.tree ? ` The tree: ${context.tree.notation}.` : '';
+    if (!step) {
+      const answer = answerOf(walk);
+      count.textContent = askingSteps() > 0 ? 'Done' : '';
+      const last = walk.steps[walk.steps.length - 1];
+      question.textContent = last.asks
+        ? `So the answer is ${answer.length > 0 ? nameList(answer) : 'no node'}.`
+        : 'So no node is the answer.';
+      mark([walk.node], answer, []);
+      taps.hidden = true;
+      line.hidden = true;
+      verdict.hidden = true;
+      nextButton.hidden = true;
+      spoken.textContent = `${said.textContent} ${question.textContent}${notation}`;
+      leave.focus();
+      return;
+    }
+    count.textContent = `Step ${asked + 1} of ${askingSteps()}`;
+    question.textContent = stepQuestion(step);
+    taps.hidden = false;
+    const judged = state.judged;
+    // Once judged, the step's verdict takes the field's room.
+    line.hidden = judged !== null;
+    nextButton.hidden = judged === null;
+    verdict.hidden = judged === null;
+    if (!judged) {
+      mark(step.of, [], []);
+      verdict.replaceChildren();
+      spoken.textContent = `${said.textContent} ${count.textContent}: ${question.textContent}${notation}`;
+      return;
+    }
+    mark(step.of, step.right, judged.taps);
+    const answer = stepAnswer(step, walk);
+    const outcome = document.createElement('strong');
+    outcome.textContent = judged.right ? 'Right. ' : 'Not quite. ';
+    verdict.replaceChildren(outcome, answer);
+    verdict.classList.toggle('is-wrong', !judged.right);
+    const marks = marksInWords({ ...emptyVerdict, right: step.right, yours: judged.taps });
+    spoken.textContent = `${outcome.textContent}${answer} ${marks}`;
+    nextButton.textContent = state.at === walk.steps.length - 1 ? 'See the answer' : 'Next step';
+  }
+
+  function checkStep() {
+    if (!state) return;
+    state = check(state, chosen);
+    draw();
+    nextButton.focus();
+  }
+
+  function nextStep() {
+    if (!state) return;
+    state = next(state);
+    chosen = new Set();
+    field.value = '';
+    syncButtons();
+    draw();
+    if (!state.over) focusStep();
+  }
+
+  // The next answer's place: the field for a student who types, the tree's
+  // first node for one who taps.
+  function focusStep() {
+    const first = taps.querySelector('button');
+    (byKeys || !first ? field : first).focus();
+  }
+
+  /**
+   * Opens the walk of this note, on the tree and question it is about,
+   * from the element that asked for it; by keyboard (`typing`), the focus
+   * goes to the walk's field, by tap to the tree's first node.
+   * @param {WalkNote} walk
+   * @param {Context} about
+   * @param {HTMLElement | null} from
+   * @param {boolean} typing
+   */
+  function open(walk, about, from, typing) {
+    if (dialog.open) return;
+    context = about;
+    opener = from;
+    places = context.tree ? drawNodes(tree, context.tree.text, context.tree.nodes) : new Map();
+    tree.hidden = !context.tree;
+    title.textContent = context.prompt
+      ? `Work it through: ${context.prompt.replace(/^\d+\.\s*/, '')}`
+      : 'Work it through';
+    state = startWalk(walk);
+    chosen = new Set();
+    field.value = '';
+    byKeys = typing;
+    nodeButtons();
+    dialog.showModal();
+    draw();
+    if (!state.over) focusStep();
+  }
+
+  // Back to the tutor: the focus goes where the walk was opened from, or,
+  // if that has gone, to the view, at once, so that keys typed next reach
+  // the tutor (the dialog's close event comes a task later).
+  function leaveWalk() {
+    dialog.close();
+    state = null;
+    const to = opener;
+    opener = null;
+    if (to && to.isConnected && to.getClientRects().length > 0) to.focus();
+    else back();
+  }
+  dialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    leaveWalk();
+  });
+  leave.addEventListener('click', leaveWalk);
+  checkButton.addEventListener('click', checkStep);
+  nextButton.addEventListener('click', nextStep);
+  field.addEventListener('input', () => {
+    if (!state || state.judged) return;
+    byKeys = true;
+    chosen = typedNames(field.value);
+    syncButtons();
+  });
+  field.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.isComposing || event.keyCode === 229) return;
+    event.preventDefault();
+    byKeys = true;
+    if (state?.judged) nextStep();
+    else checkStep();
+  });
+
+  return { open, dialog };
+}
+
+/** @type {import('./tree_marks.js').Verdict} */
+const emptyVerdict = {
+  kind: 'verdict',
+  topic: '',
+  number: 0,
+  node: '',
+  correct: false,
+  right: [],
+  yours: [],
+  wrong: [],
+  feedback: '',
+};

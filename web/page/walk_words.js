@@ -1,0 +1,177 @@
+// @ts-check
+// The page's own words for what the walk note gives as kinds and names:
+// the reason a node is right or not, the facts a walk states and each
+// step's answer (the walk's own questions are in step_words.js, which
+// comes with the walk). Plain and short, for a student; the library decides everything
+// these sentences say.
+
+/** @typedef {import('./walk.js').WalkStep} WalkStep */
+/** @typedef {import('./walk.js').WalkNote} WalkNote */
+/** @typedef {import('./walk.js').Reason} Reason */
+
+/**
+ * Names as a student reads them: "e", "e and b", "e, b and z".
+ * @param {readonly string[]} list
+ */
+export function nameList(list) {
+  if (list.length < 2) return list[0] ?? '';
+  return `${list.slice(0, -1).join(', ')} and ${list[list.length - 1]}`;
+}
+
+// The government definition's clause, as the tutor letters it.
+export const clauseOf = (/** @type {string} */ clause) => (clause ? `${clause}) ` : '');
+
+/**
+ * What a step that states a fact says, and what the walk's last step says
+ * where its answer is that no node is right; null for any other step.
+ * @param {WalkStep} step
+ * @param {WalkNote} note
+ * @returns {string | null}
+ */
+export function factWords({ step, of, clause, right }, note) {
+  const n = of[0] ?? '';
+  const none = right.length === 0;
+  /** @type {Record<string, string>} */
+  const facts = {
+    root: rootFact(note, n),
+    leaf: `Nothing is below ${n}, so it dominates nothing.`,
+    'phrase-not-head': `Only a head governs, and ${n} is a phrase, so it governs nothing.`,
+    'not-head': `Only a head governs, and ${n} is not a head, so it governs nothing.`,
+    'is-head': `${n} is a head, so it may govern.`,
+    'heads-among': none
+      ? `None of them is a head, so nothing governs ${n}.`
+      : `Only a head governs: of them, ${nameList(right)} ${right.length === 1 ? 'is a head' : 'are heads'}.`,
+  };
+  if (step === 'complement-of' && none)
+    facts[step] = `No head has ${n} as its closest complement, so nothing governs it.`;
+  return step in facts ? clauseOf(clause) + facts[step] : null;
+}
+
+/**
+ * Why the root's walk ends where it begins, for the question asked.
+ * @param {WalkNote} note
+ * @param {string} n
+ */
+function rootFact({ topic, number }, n) {
+  if (topic === 'sister') return 'The root has nothing above it, so it has no sister.';
+  if (topic === 'c-command' && number === 1) return `${n} is the root: it has no sister, so it c-commands nothing.`;
+  if (topic === 'dominance') return `${n} is the root: nothing is above it, so nothing dominates it.`;
+  if (topic === 'government') return `${n} is the root: nothing c-commands it, so nothing governs it.`;
+  return `${n} is the root: nothing is above it, so nothing c-commands it.`;
+}
+
+/**
+ * Why node `reason.name` is right or not, for the question about `note.node`.
+ * @param {Reason} reason
+ * @param {WalkNote} note
+ * @param {boolean} picked whether the answer named it
+ * @returns {string}
+ */
+export function reasonWords({ name: m, right, why, by, clause }, note, picked) {
+  const n = note.node;
+  const { topic, number } = note;
+  // In government, A governs B: the question's node is A in the first
+  // question and B in the second.
+  const [a, b] = number === 2 ? [m, n] : [n, m];
+  /** @type {Record<string, string>} */
+  const general = { itself: `${m} is ${n} itself.` };
+  /** @type {Record<string, Record<string, string>>} */
+  const byTopic = {
+    'dominance 1': {
+      below: `${m} is below ${n}.`,
+      above: `${m} is above ${n}, not below it.`,
+      elsewhere: `${m} is not below ${n}.`,
+    },
+    'dominance 2': {
+      above: `${m} is above ${n}.`,
+      below: `${m} is below ${n}, not above it.`,
+      elsewhere: `${m} is not above ${n}.`,
+    },
+    sister: {
+      'other-daughter': `${m} is the other node right below ${by}, the node right above ${n}.`,
+      'not-daughter': `${m} is not right below ${by}, the node right above ${n}.`,
+      root: `${n} is the root: it has nothing above it, so it has no sister.`,
+    },
+    'c-command 1': {
+      'under-parent': picked
+        ? `the node right above ${n} is ${by}, and ${by} dominates ${m}.`
+        : `${by} dominates ${m}, and neither ${m} nor ${n} dominates the other.`,
+      below: `${n} dominates ${m}.`,
+      above: `${m} dominates ${n}.`,
+      'not-under-parent': `${by}, the node right above ${n}, does not dominate ${m}.`,
+      root: `${n} is the root: it has no sister, so it c-commands nothing.`,
+    },
+    'c-command 2': {
+      'parent-above': `${by}, the node right above ${m}, dominates ${n}, and neither ${m} nor ${n} dominates the other.`,
+      below: `${n} dominates ${m}.`,
+      above: `${m} dominates ${n}.`,
+      'parent-not-above': `${by}, the node right above ${m}, does not dominate ${n}.`,
+      'root-m': `${m} is the root: nothing is above it.`,
+    },
+    government: {
+      'closest-complement': `${b} is the closest complement of ${a}.`,
+      'complement-head': `${a} governs ${by}, its complement, and ${b} is the head of ${by}.`,
+      'no-c-command': `${a} does not c-command ${b}.`,
+      'not-head': `${a} is not a head, and only a head governs.`,
+      'closer-governor': `${by} is closer: ${a} governs ${by}, and ${by} governs ${b}.`,
+      'not-complement': `${b} is not the closest complement of ${a}.`,
+    },
+  };
+  const key = topic === 'sister' || topic === 'government' ? topic : `${topic} ${number}`;
+  const said =
+    general[why] ?? byTopic[key]?.[why] ?? (right ? 'it is one of the right nodes.' : 'it is not one of them.');
+  const verdict = right ? (picked ? 'right' : 'missed') : 'wrong';
+  return `${m}, ${verdict}: ${clauseOf(clause)}${said}`;
+}
+
+/**
+ * That a name is not one of the tree's nodes.
+ * @param {string} name
+ */
+export const notInTree = (name) => `${name}: no node of this tree is called ${name}.`;
+
+/**
+ * Why naming these more than once makes the answer wrong.
+ * @param {readonly string[]} repeated
+ * @param {WalkNote} note
+ */
+export function repeatedWords(repeated, note) {
+  const rule = note.topic === 'sister' ? 'the sister is one node, named once' : 'each node is named once';
+  return `${nameList(repeated)}: named more than once, and ${rule}.`;
+}
+
+/**
+ * What a step's right nodes are, said as a fact: the step's answer, and
+ * the walk's last word when it is the last.
+ * @param {WalkStep} asked
+ * @param {WalkNote} note
+ * @returns {string}
+ */
+export function stepAnswer(asked, note) {
+  const { step, of, by, clause, right } = asked;
+  const n = of[0] ?? '';
+  const them = nameList(right);
+  const none = right.length === 0;
+  /** @type {Record<string, string>} */
+  const said = {
+    parent: `The node right above ${n} is ${them}.`,
+    ancestors: `The nodes above ${n} are ${them}.`,
+    daughters: none ? `Nothing is below ${n}.` : `The nodes right below ${n} are ${them}.`,
+    descendants: none ? `${n} dominates nothing.` : `${n} dominates ${them}.`,
+    'without-self': none ? `Nothing is left: ${n} has no sister.` : `${them} is left: the sister of ${n}.`,
+    'without-subtree': none
+      ? `Nothing is left: ${n} c-commands nothing.`
+      : `What is left is ${them}: ${n} c-commands them.`,
+    'daughters-of-ancestors': `Right below them: ${them}.`,
+    'without-line': none
+      ? `Nothing is left: nothing c-commands ${n}.`
+      : `What is left is ${them}: they c-command ${n}.`,
+    'c-commands': none ? `${n} c-commands nothing.` : `${n} c-commands ${them}.`,
+    'closest-complement': `The closest complement of ${n} is ${them}.`,
+    'complement-head': `${n} governs ${them}.`,
+    'c-commanders': none ? `Nothing c-commands ${n}.` : `${them} c-command${right.length === 1 ? 's' : ''} ${n}.`,
+    'complement-of': `${them} has ${n} as its closest complement.`,
+    'head-of-complement': `${them} has ${by} as its closest complement, so ${them} governs ${n} too.`,
+  };
+  return factWords(asked, note) ?? clauseOf(clause) + (said[step] ?? (none ? 'No node.' : `${them}.`));
+}
