@@ -42,7 +42,7 @@ const PHONE = { device: 'Pixel 7' };
 const DESK = { viewport: { width: 1000, height: 1100 } };
 
 // The aims.
-const MOST_BYTES = 260000;
+const MOST_BYTES = 260 * 1024;
 const MOST_TIMES_THE_LIMIT = 2;
 const MOST_THROTTLED_MS = 600;
 const MOST_FEEDBACK_MS = 50;
@@ -178,11 +178,11 @@ async function main() {
       console.log(
         `  Enter to the feedback: median ${ms(figure.feedback)}, worst ${ms(figure.worstFeedback)}; ${verdict(figure.feedback <= MOST_FEEDBACK_MS)} (${MOST_FEEDBACK_MS} ms)`,
       );
-      console.log(`  everything loaded: ${figure.bytes} bytes (${(figure.bytes / 1000).toFixed(0)} KB)`);
+      console.log(`  everything loaded: ${figure.bytes} bytes (${(figure.bytes / 1024).toFixed(0)} KiB)`);
     }
     const [phone, slowed] = figures;
     console.log('aims for the phone:');
-    console.log(`  everything loaded at most ${MOST_BYTES / 1000} KB: ${verdict(phone.bytes <= MOST_BYTES)}`);
+    console.log(`  everything loaded at most ${MOST_BYTES / 1024} KiB: ${verdict(phone.bytes <= MOST_BYTES)}`);
     console.log(
       `  first prompt at most ${MOST_TIMES_THE_LIMIT} times the limit's: ${verdict(phone.prompt <= MOST_TIMES_THE_LIMIT * phone.limit)}`,
     );

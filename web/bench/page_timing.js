@@ -15,7 +15,7 @@ import { VIEWS } from '../tests/views.js';
 /** @typedef {import('../tests/engines/common.js').DrivenPage} Page */
 /** @typedef {import('../tests/views.js').View} View */
 /** @typedef {import('../tests/harness.js').Site} Site */
-/** @typedef {{ seen: { [text: string]: number }, enter: number, wanted: string[] }} Benchmark */
+/** @typedef {{ seen: { [text: string]: number }, enter: number, tap: number, wanted: string[] }} Benchmark */
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 const RUNS = Number(process.argv[2] || 15);
@@ -29,7 +29,7 @@ export function watchScreen() {
   /** @type {{ [text: string]: number }} */
   const seen = {};
   /** @type {Benchmark} */
-  const watched = { seen, enter: 0, wanted: [] };
+  const watched = { seen, enter: 0, tap: 0, wanted: [] };
   Object.assign(window, { benchmark: watched });
   document.addEventListener(
     'keydown',
@@ -38,8 +38,12 @@ export function watchScreen() {
     },
     true,
   );
+  // A walk's step is checked by a click, the tap's.
+  document.addEventListener('click', () => (watched.tap = performance.now()), true);
   new MutationObserver(() => {
-    const text = [...document.querySelectorAll('.xterm-rows, #plain-log')].map((shown) => shown.textContent).join('\n');
+    const text = [...document.querySelectorAll('.xterm-rows, #plain-log, #result, #terminal-aside, #walk-verdict')]
+      .map((shown) => shown.textContent)
+      .join('\n');
     for (const wanted of watched.wanted) {
       if (!(wanted in seen) && text.includes(wanted)) seen[wanted] = performance.now();
     }
@@ -81,7 +85,9 @@ export async function feedback(page, input) {
     undefined,
     'the question',
   );
-  await page.evaluate(() => /** @type {any} */ (window).benchmark.wanted.push('Congratulations', 'Sorry'));
+  await page.evaluate(() =>
+    /** @type {any} */ (window).benchmark.wanted.push('Congratulations', 'Sorry', 'Work it through'),
+  );
   await page.type(input, 'q');
   await page.press(input, 'Enter');
   await until(
@@ -92,10 +98,41 @@ export async function feedback(page, input) {
     undefined,
     'the feedback',
   );
+  // The reasons and the button that works the answer through come with it.
+  await until(page, () => 'Work it through' in /** @type {any} */ (window).benchmark.seen, undefined, 'the reasons');
   return page.evaluate(() => {
     /** @type {Benchmark} */
     const { seen, enter } = /** @type {any} */ (window).benchmark;
-    return (seen.Congratulations ?? seen.Sorry) - enter;
+    return Math.max(seen.Congratulations ?? seen.Sorry, seen['Work it through']) - enter;
+  });
+}
+
+// Milliseconds from the tap that checks a walk's first step to its verdict
+// on screen, the walk opened on the answer feedback() gave, from `work`.
+/**
+ * @param {Page} page
+ * @param {string} work the selector of the button that opens the walk
+ */
+export async function stepVerdict(page, work) {
+  // Once the view has been placed in its frame: WebDriver clicks at a place.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.click(work);
+  await until(page, () => document.querySelector('#walk-taps button') !== null, undefined, 'the walk');
+  await page.evaluate(() => /** @type {any} */ (window).benchmark.wanted.push('Not quite', 'Right.'));
+  await page.click('#walk-taps button');
+  await page.click('#walk-check');
+  await until(
+    page,
+    () =>
+      'Not quite' in /** @type {any} */ (window).benchmark.seen ||
+      'Right.' in /** @type {any} */ (window).benchmark.seen,
+    undefined,
+    "the step's verdict",
+  );
+  return page.evaluate(() => {
+    /** @type {Benchmark} */
+    const { seen, tap } = /** @type {any} */ (window).benchmark;
+    return (seen['Not quite'] ?? seen['Right.']) - tap;
   });
 }
 
@@ -109,12 +146,17 @@ async function timeView(browser, view, server) {
   const prompts = [];
   /** @type {number[]} */
   const feedbacks = [];
+  /** @type {number[]} */
+  const steps = [];
   for (let run = 0; run < RUNS; run += 1) {
     server.served.length = 0;
     const page = await browser.open(`${server.base}index.html${view.address}`, { viewport: VIEWPORT });
     try {
       prompts.push(await firstPrompt(page));
       feedbacks.push(await feedback(page, view.input));
+      steps.push(
+        await stepVerdict(page, view.name === 'plain' ? '#result button.work' : '#terminal-aside button.work'),
+      );
     } finally {
       await page.close();
     }
@@ -124,7 +166,10 @@ async function timeView(browser, view, server) {
     `    navigation to the first prompt: median ${median(prompts).toFixed(0)} ms, worst ${Math.max(...prompts).toFixed(0)} ms`,
   );
   console.log(
-    `    Enter to the feedback: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`,
+    `    Enter to the feedback and its reasons: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`,
+  );
+  console.log(
+    `    a walk's tap to the step's verdict: median ${median(steps).toFixed(1)} ms, worst ${Math.max(...steps).toFixed(1)} ms`,
   );
   return server.served.filter((file) => !file.missing);
 }

@@ -203,6 +203,63 @@ for (const view of VIEWS) {
   });
 }
 
+// The walk of a wrong answer, for assistive technology and the keyboard
+// alone: axe-core finds nothing wrong with it open, each step's question
+// and verdict reach the live region with the tree in bracket notation and
+// the marks in words, every control of it is reached with Tab and shows its
+// focus, a step is answered by typing, and Escape goes back to where the
+// walk was opened.
+for (const view of VIEWS) {
+  test(`the ${view.name} view: the walk for a screen reader and the keyboard alone`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${view.address}`, DESK);
+    const key = (/** @type {string} */ chord) => page.press(':focus', chord);
+    const spoken = () => page.evaluate(() => document.getElementById('walk-spoken')?.textContent ?? '');
+    try {
+      await expectLines(page, view, view.shows(MENU), 'the menu');
+      const output = await typeLines(page, view, EXERCISE);
+      const work = view === plain ? '#result button.work' : '#terminal-aside button.work';
+      await page.press(work, 'Enter');
+      await until(page, () => document.getElementById('walk-spoken')?.textContent !== '', undefined, 'the walk said');
+      const tree = drawnTrees(nativeOutput(EXERCISE, false).toString())[0];
+      assert.match(await spoken(), /Step 1 of \d: \S.*\?/, 'the step said');
+      assert.ok((await spoken()).includes(`The tree: ${tree}.`), 'the tree said in bracket notation');
+      assert.equal(await focusedId(page), 'walk-answer', "opened by keyboard, the focus in the walk's field");
+      assert.deepEqual(await axeViolations(page), [], 'axe-core with the walk open');
+
+      // Round the walk's controls, a ring on each.
+      /** @type {string[]} */
+      const reached = [];
+      for (let step = 0; step < 20; step += 1) {
+        await page.native.keyboard.press('Tab');
+        // Past its last control the focus goes to the browser's own, as
+        // from any modal dialog, and Tab brings it back to the first.
+        if (await page.evaluate(() => document.activeElement === document.body)) continue;
+        const place = await focused(page);
+        assert.notEqual(place?.ring, 'none', `a focus ring on ${place?.id || 'a node'}`);
+        if (place?.id === 'walk-answer') break;
+        reached.push(place?.id || 'a node');
+      }
+      assert.ok(reached.includes('walk-check') && reached.includes('walk-leave'), `the walk's controls: ${reached}`);
+      assert.ok(reached.includes('a node'), 'the nodes of the tree');
+
+      await page.type('#walk-answer', 'q');
+      await key('Enter');
+      assert.match(await spoken(), /^Not quite\. .*Right: .*\. Yours: q\./, 'the verdict and the marks in words');
+      assert.equal(await focusedId(page), 'walk-next', 'the focus on the next step');
+      await key('Escape');
+      assert.equal(
+        await page.evaluate((selector) => document.activeElement?.matches(selector), work),
+        true,
+        'the focus back where the walk was opened',
+      );
+      await expectLines(page, view, view.shows(output), 'the session as it was');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+    } finally {
+      await page.close();
+    }
+  });
+}
+
 test('a switch of view half-way keeps the session, and the line begun', async () => {
   const page = await shared.browser.open(`${shared.server.base}index.html${terminal.address}`, DESK);
   try {

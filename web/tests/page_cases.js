@@ -41,6 +41,13 @@ const SHOW_LIMIT_MS = 10000;
 // these.
 const outputBefore = (/** @type {string[]} */ lines) => nativeOutput(lines, false);
 
+// An answer that names a node the question's set lacks, so is wrong.
+/** @param {{ right: string[], nodes: string[] }} probed */
+const wrongAnswer =
+  ({ right, nodes }) =>
+  (/** @type {number} */ question) =>
+    right[question] === '' ? nodes[question] : right[question].split(' ')[0] + ' ' + nodes[question];
+
 // The session: each step types (or pastes) its lines and ends with the
 // verdicts the native program gives them. At the step with `typo`, the
 // view's typo (see views.js) is typed after the line and erased with
@@ -49,10 +56,9 @@ const outputBefore = (/** @type {string[]} */ lines) => nativeOutput(lines, fals
  * @param {{ right: string[], nodes: string[] }} probed
  * @returns {Step[]}
  */
-function session({ right, nodes }) {
-  // An answer that names a node the question's set lacks, so is wrong.
-  const wrong = (/** @type {number} */ question) =>
-    right[question] === '' ? nodes[question] : right[question].split(' ')[0] + ' ' + nodes[question];
+function session(probed) {
+  const { right } = probed;
+  const wrong = wrongAnswer(probed);
   return [
     { lines: ['1'] },
     { lines: [right[0]], typo: true, verdicts: ['right'] },
@@ -323,6 +329,96 @@ function drawingFaults() {
   return faults;
 }
 
+// Runs in the page before its scripts: keeps each walk note the tutor
+// gives, counts the tutor's runs, and follows each walk note with a note
+// of a kind no page knows, which the page must pass over.
+const HEAR_WALKS = () => {
+  /** @type {unknown[]} */
+  const walks = [];
+  let runs = 0;
+  Object.assign(window, { walkNotes: walks, tutorRuns: () => runs });
+  document.addEventListener('DOMContentLoaded', () => {
+    const global = /** @type {any} */ (window);
+    const run = global.runTreviko;
+    if (typeof run !== 'function') return;
+    global.runTreviko = (/** @type {any} */ io) => {
+      runs += 1;
+      return run({
+        ...io,
+        note: (/** @type {any} */ note) => {
+          io.note?.(note);
+          if (note?.kind !== 'walk') return;
+          walks.push(note);
+          io.note?.({ kind: 'a kind no page knows', steps: 'none' });
+        },
+      });
+    };
+  });
+};
+
+/**
+ * The walk note of the answer given `count`-th in this page (from 0).
+ * @typedef {{ topic: string, node: string, steps: { asks: boolean, of: string[], right: string[] }[] }} HeardWalk
+ * @param {Page} page
+ * @param {number} count
+ * @returns {Promise<HeardWalk>}
+ */
+async function walkNote(page, count) {
+  await until(
+    page,
+    (index) => /** @type {any} */ (window).walkNotes.length > index,
+    count,
+    'the walk note',
+    SHOW_LIMIT_MS,
+  );
+  return page.evaluate((index) => /** @type {any} */ (window).walkNotes[index], count);
+}
+
+const walkOpen = (/** @type {Page} */ page) =>
+  until(
+    page,
+    () => /** @type {HTMLDialogElement | null} */ (document.getElementById('walk'))?.open === true,
+    undefined,
+    'the walk open',
+    SHOW_LIMIT_MS,
+  );
+const walkText = (/** @type {Page} */ page, /** @type {string} */ id) =>
+  page.evaluate((chosen) => document.getElementById(chosen)?.textContent ?? '', id);
+
+/**
+ * Works the walk open on the page through, by taps in the plain view and
+ * by keys in the terminal's: the first step answered with the node it
+ * asks about (never its right answer), the others rightly; at the end, the
+ * tree shows the tutor's right answer. Leaves the walk open at its end.
+ * @param {Page} page
+ * @param {View} view
+ * @param {HeardWalk} walk
+ * @param {string} right the tutor's right answer, names with spaces between
+ */
+async function workThrough(page, view, walk, right) {
+  const asking = walk.steps.filter((step) => step.asks);
+  for (const [index, step] of asking.entries()) {
+    assert.equal(await walkText(page, 'walk-count'), `Step ${index + 1} of ${asking.length}`);
+    const taps = index === 0 ? step.of.slice(0, 1) : step.right;
+    if (view.name === 'plain') {
+      for (const name of taps) await page.click(`#walk-taps button[data-node="${name}"]`);
+      await page.click('#walk-check');
+    } else {
+      await page.type('#walk-answer', taps.join(' '));
+      await page.press('#walk-answer', 'Enter');
+    }
+    const verdict = await walkText(page, 'walk-verdict');
+    assert.match(verdict, index === 0 ? /^Not quite\. / : /^Right\. /, `step ${index + 1}: ${verdict}`);
+    if (view.name === 'plain') await page.click('#walk-next');
+    else await page.press('#walk-next', 'Enter');
+  }
+  assert.match(await walkText(page, 'walk-question'), /^So /, 'the walk has come to its end');
+  const marked = await page.evaluate(() =>
+    [...document.querySelectorAll('#walk-tree .node.right')].map((node) => node.textContent),
+  );
+  assert.deepEqual(marked.sort(), right.split(' ').filter(Boolean).sort(), 'the right answer marked on the tree');
+}
+
 // A page that cannot run the tutor says why, in words, instead of an empty box.
 /** @type {{ name: string, init?: (() => void)[], hidden?: string[], says: RegExp }[]} */
 const CANNOT_RUN = [
@@ -347,6 +443,7 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
   ]);
   const steps = session(probed);
   const right = probed.right;
+  const wrong = wrongAnswer(probed);
   const megabyte = (right[0] === '' ? ' ' : `${right[0]} `).repeat(Math.ceil((1 << 20) / (right[0].length + 1)));
 
   /** @type {import('./engines/common.js').Browser} */
@@ -539,6 +636,148 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
         }
       });
     }
+  }
+
+  // A wrong answer in each exercise, worked through to its end, in each
+  // view; the session goes on as the native program's for the same lines.
+  const work = (/** @type {View} */ view) =>
+    view.name === 'plain' ? '#result button.work' : '#terminal-aside button.work';
+  /**
+   * @param {Page} page
+   * @param {View} view
+   */
+  async function openWalk(page, view) {
+    // Once the view has been placed in its frame: a driver that clicks at
+    // a place (WebDriver) would miss a button the frame then moves.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    if (view.name === 'plain') await page.click(work(view));
+    else await page.press(work(view), 'Enter');
+    await walkOpen(page);
+  }
+  for (const view of views) {
+    test(`the ${view.name} view: a wrong answer in each exercise, worked through`, async () => {
+      const { page } = await open('http', view, { init: [HEAR_WALKS] });
+      try {
+        await expectView(page, view, viewFor(view, []), 'the banner and the menu');
+        /** @type {string[]} */
+        const lines = [];
+        let question = 0;
+        for (const [choice, count] of /** @type {const} */ ([
+          ['1', 2],
+          ['3', 1],
+          ['4', 2],
+          ['6', 2],
+        ])) {
+          lines.push(choice);
+          await page.type(view.input, choice);
+          await page.press(view.input, 'Enter');
+          for (let index = 0; index < count; index += 1, question += 1) {
+            const answer = wrong(question);
+            lines.push(answer);
+            await page.type(view.input, answer);
+            await page.press(view.input, 'Enter');
+            await expectView(page, view, viewFor(view, lines), `the answer ${JSON.stringify(answer)}`);
+            await openWalk(page, view);
+            await workThrough(page, view, await walkNote(page, question), right[question]);
+            if (view.name === 'plain') await page.click('#walk-leave');
+            else await page.press('#walk-leave', 'Enter');
+            await until(
+              page,
+              (selector) => document.activeElement?.matches(selector),
+              work(view),
+              'the focus back',
+              SHOW_LIMIT_MS,
+            );
+            await expectView(page, view, viewFor(view, lines), `after the walk of ${JSON.stringify(answer)}`);
+          }
+        }
+        assert.equal(await page.evaluate(() => /** @type {any} */ (window).tutorRuns()), 1, 'one session');
+        assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+      } finally {
+        await page.close();
+      }
+    });
+
+    // Left half-way, typed at while open, the view switched and the session
+    // ended under it: the tutor's session waits as it was, and goes on.
+    test(`the ${view.name} view: the walk left half-way, typed at, switched from and ended under`, async () => {
+      const other = view === plain ? terminal : plain;
+      const { page } = await open('http', view, { init: [HEAR_WALKS] });
+      try {
+        await expectView(page, view, viewFor(view, []), 'the banner and the menu');
+        // The second question's walk asks (its node is no root, since it
+        // has nodes above it).
+        const lines = ['1', right[0], wrong(1)];
+        for (const line of lines) {
+          await page.type(view.input, line);
+          await page.press(view.input, 'Enter');
+        }
+        await expectView(page, view, viewFor(view, lines), 'the wrong answer');
+        await openWalk(page, view);
+        await page.type('#walk-answer', 'zz');
+        await page.press('#walk-answer', 'Enter');
+        await page.press('#walk-next', 'Escape');
+        await until(
+          page,
+          () => !(/** @type {HTMLDialogElement | null} */ (document.getElementById('walk'))?.open === true),
+          undefined,
+          'the walk left',
+          SHOW_LIMIT_MS,
+        );
+        await expectView(page, view, viewFor(view, lines), 'the session as it was');
+
+        // The next answer typed while the walk is open goes into the walk.
+        await openWalk(page, view);
+        await page.type(':focus', '3');
+        await page.press(':focus', 'Enter');
+        await expectView(page, view, viewFor(view, lines), 'nothing reached the tutor');
+        // Nor can the tutor's field or buttons take the focus meanwhile.
+        const reached = await page.evaluate(
+          (selectors) =>
+            selectors.filter((selector) => {
+              const element = /** @type {HTMLElement | null} */ (document.querySelector(selector));
+              element?.focus();
+              return element !== null && document.activeElement === element;
+            }),
+          [view.input, '#send', '#plain-choice'],
+        );
+        assert.deepEqual(reached, [], 'what the tutor takes is out of reach under the walk');
+
+        // The other view, chosen by the address while the walk is open,
+        // shows the session as it was once the walk is left; and back.
+        await page.evaluate((address) => (location.hash = address), other.address);
+        assert.equal(
+          await page.evaluate(
+            () => /** @type {HTMLDialogElement | null} */ (document.getElementById('walk'))?.open === true,
+          ),
+          true,
+          'the walk stays open',
+        );
+        await page.press('#walk-leave', 'Enter');
+        await expectView(page, other, viewFor(other, lines), 'the other view, the walk left');
+        await page.press('#plain-choice', 'Space');
+        await expectView(page, view, viewFor(view, lines), 'this view again');
+        for (const line of ['3', wrong(2)]) {
+          await page.type(view.input, line);
+          await page.press(view.input, 'Enter');
+          lines.push(line);
+        }
+        await expectView(page, view, viewFor(view, lines), 'the next answers, typed after the walk');
+
+        // The session ended while a walk is open: the walk goes on, and
+        // leaving it finds the session ended, and no other begun.
+        await openWalk(page, view);
+        await page.evaluate(() => document.getElementById('end-input')?.click());
+        await ended(page);
+        await workThrough(page, view, await walkNote(page, 2), right[2]);
+        await page.press('#walk-leave', 'Enter');
+        await expectView(page, view, view.shows(transcripts(lines).ended), 'the session ended');
+        assert.equal(await page.evaluate(() => /** @type {any} */ (window).tutorRuns()), 1, 'one session');
+        assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+      } finally {
+        await page.close();
+      }
+    });
   }
 
   // Tab types a tab in the terminal, so Shift+Tab is the way out of it, to

@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import { poll } from './engines/common.js';
 import { sharedBrowserAndServer, pageErrors, until } from './harness.js';
 import { terminal, plain, focused, pasteInto } from './views.js';
-import { nativeOutput, everyExercise, transcripts } from './native_session.js';
+import { nativeOutput, everyExercise, transcripts, answers } from './native_session.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage<import('playwright-core').Page>} Page */
 /** @typedef {import('./views.js').View} View */
@@ -201,3 +201,127 @@ test('a paste of lines and odd characters into the plain view', async () => {
     await page.close();
   }
 });
+
+// The walk on every screen: the tree's copy and the step, its question, the
+// nodes to tap, the field and the verdict, all in the window at once with
+// nothing to scroll, at every step, each target at least 44 px; in light,
+// dark and forced colours, the scheme changed half-way through a walk at
+// a laptop. A c-command walk on the binary tree and a
+// government walk on the phrase tree, worked through by taps (by keys in
+// the terminal).
+/** @type {{ name: string, open: import('./engines/common.js').OpenOptions, address?: string }[]} */
+const SCREENS = [
+  { name: 'iPhone 13', open: { device: 'iPhone 13' } },
+  { name: 'iPhone 13 sideways', open: { device: 'iPhone 13 landscape' } },
+  { name: 'Pixel 7', open: { device: 'Pixel 7' } },
+  { name: 'Pixel 7 sideways, dark', open: { device: 'Pixel 7 landscape', colorScheme: 'dark' } },
+  { name: '390x500', open: { viewport: { width: 390, height: 500 } } },
+  { name: '320x568, forced colours', open: { viewport: { width: 320, height: 568 }, forcedColors: 'active' } },
+  { name: 'a desk at 200% zoom', open: { viewport: { width: 640, height: 360 }, zoom: 2 } },
+  { name: 'a laptop, the terminal', open: { viewport: { width: 1366, height: 768 } }, address: terminal.address },
+  {
+    name: 'a laptop 1280x720, the terminal, dark',
+    open: { viewport: { width: 1280, height: 720 }, colorScheme: 'dark' },
+    address: terminal.address,
+  },
+];
+const PROBED = answers([
+  ['4', 2],
+  ['6', 2],
+]);
+const wrongTo = (/** @type {number} */ question) =>
+  PROBED.right[question] === ''
+    ? PROBED.nodes[question]
+    : `${PROBED.right[question].split(' ')[0]} ${PROBED.nodes[question]}`;
+// c-command's first question answered wrongly, its second rightly, and
+// government's second wrongly: a walk after each wrong answer.
+const WALKS = [
+  { lines: ['4', wrongTo(0)], right: PROBED.right[0] },
+  { lines: [PROBED.right[1], '6', PROBED.right[2], wrongTo(3)], right: PROBED.right[3] },
+];
+
+// What of the walk is out of the window, or too small.
+function walkFaults() {
+  const dialog = /** @type {HTMLDialogElement | null} */ (document.getElementById('walk'));
+  if (!dialog?.open) return ['the walk is not open'];
+  const faults = [];
+  const width = document.documentElement.clientWidth;
+  const height = innerHeight;
+  if (dialog.scrollHeight > dialog.clientHeight + 1)
+    faults.push(`the walk scrolls by ${dialog.scrollHeight - dialog.clientHeight} px`);
+  for (const element of dialog.querySelectorAll('pre, p, button, input, [role="group"]')) {
+    const box = element.getBoundingClientRect();
+    if (box.width === 0) continue;
+    const name = element.id || element.textContent;
+    if (box.top < 0 || box.left < 0 || box.bottom > height + 0.5 || box.right > width + 0.5)
+      faults.push(`${name} at ${box.left}-${box.right} x ${box.top}-${box.bottom} of ${width}x${height}`);
+    if (element.matches('button, input') && (box.width < 44 || box.height < 44))
+      faults.push(`${name}: ${box.width}x${box.height} px`);
+  }
+  const tree = document.getElementById('walk-tree');
+  if (tree && parseFloat(getComputedStyle(tree).fontSize) < 12) faults.push('the tree in less than 12 px');
+  return faults;
+}
+
+/** @param {Page} page */
+async function expectWalkInView(page, /** @type {string} */ label) {
+  const { value } = await poll(
+    () => page.evaluate(walkFaults),
+    (faults) => faults.length === 0,
+  );
+  assert.deepEqual(value, [], label);
+}
+
+for (const { name, open, address = '' } of SCREENS) {
+  test(`${name}: the walk and its tree in view at every step`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${address}`, open);
+    try {
+      const view = address ? terminal : plain;
+      const touch = await page.evaluate(() => navigator.maxTouchPoints > 0);
+      const tap = (/** @type {string} */ selector) => (touch ? page.native.tap(selector) : page.click(selector));
+      await expectView(page, view, view.shows(waiting[0]), 'the menu');
+      /** @type {string[]} */
+      const lines = [];
+      for (const walk of WALKS) {
+        for (const line of walk.lines) {
+          lines.push(line);
+          await page.type(view.input, line);
+          await page.press(view.input, 'Enter');
+          await expectView(page, view, view.shows(transcripts(lines).waiting[lines.length]), `after ${lines}`);
+        }
+        if (view === plain) await tap('#result button.work');
+        else await page.press('#terminal-aside button.work', 'Enter');
+        for (let step = 0; step < 6; step += 1) {
+          await expectWalkInView(page, `step ${step + 1}, asked`);
+          if (await page.evaluate(() => /^So /.test(document.getElementById('walk-question')?.textContent ?? '')))
+            break;
+          // The step's first node, right or not; then its verdict.
+          if (view === plain) {
+            await tap('#walk-taps button');
+            await tap('#walk-check');
+          } else {
+            await page.type('#walk-answer', 'x');
+            await page.press('#walk-answer', 'Enter');
+          }
+          await expectWalkInView(page, `step ${step + 1}, judged`);
+          // The colour scheme changed half-way: the walk goes on as it was.
+          if (step === 0 && walk === WALKS[0] && view === terminal)
+            await page.native.emulateMedia({ colorScheme: open.colorScheme === 'dark' ? 'light' : 'dark' });
+          if (step === 1 && SCREENSHOT && name === 'iPhone 13' && walk === WALKS[0])
+            await page.screenshot(SCREENSHOT.replace(/\.png$/, '-walk.png'));
+          if (view === plain) await tap('#walk-next');
+          else await page.press('#walk-next', 'Enter');
+        }
+        const marked = await page.evaluate(() =>
+          [...document.querySelectorAll('#walk-tree .node.right')].map((node) => node.textContent),
+        );
+        assert.deepEqual(marked.sort(), walk.right.split(' ').filter(Boolean).sort(), 'the answer marked');
+        if (view === plain) await tap('#walk-leave');
+        else await page.press('#walk-leave', 'Escape');
+      }
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+    } finally {
+      await page.close();
+    }
+  });
+}

@@ -36,6 +36,7 @@ const KEYS = {
   Shift: '\uE008',
   Control: '\uE009',
   Space: '\uE00D',
+  Escape: '\uE00C',
 };
 
 /**
