@@ -17,6 +17,13 @@
 // Each node's name in a drawing is an element of its own too, where the
 // library's note says it stands, so that an answer's verdict can be marked
 // on the tree it was asked on.
+//
+// Its parts: the layout of the text in blocks, the oldest forgotten
+// (createLayout), each line led by tabs with its paragraph
+// (createParagraph); the drawings with their nodes and marks
+// (createDrawnTrees); and the entries waiting to be drawn, those that will
+// not be kept left out (createWaiting). A log cleared starts them anew.
+import { span } from './elements.js';
 import { drawNodes, markTree, marksInWords } from './tree_marks.js';
 
 // The text goes into blocks of about this many characters, each ending at
@@ -35,53 +42,179 @@ const UNSEEN_DELAY = 50;
  * A drawing on the page and each of its nodes' elements, by name.
  * @typedef {{ image: HTMLElement, places: import('./tree_marks.js').NodePlaces }} DrawnTree
  * @typedef {import('./session.js').TranscriptEntry} TranscriptEntry
+ *
+ * @typedef {object} Paragraph
+ * @property {HTMLElement} line its element, holding its lines
+ * @property {(value: string, start: number) => number} take
+ *   the text from `start` that goes into the paragraph; where the paragraph
+ *   ends, or -1 if it goes on past the end of `value`
+ * @property {boolean} atSoftEnd whether its last line has ended in a space, the next line not yet come
+ *
+ * @typedef {object} Layout
+ * @property {(value: string) => void} text
+ * @property {(value: string) => void} typed
+ * @property {(image: HTMLElement, value: string) => void} drawing a drawing's element, of text `value`
+ * @property {() => void} endParagraph a paragraph waiting for its next line ends here
+ *
+ * @typedef {object} DrawnTrees
+ * @property {(value: string, notation: string) => HTMLElement} drawing a drawing's element, to go on the page
+ * @property {(value: import('./notes.js').TrevikoNote) => void} note
+ * @property {HTMLElement | null} marked the drawing the latest verdict was marked on
+ *
+ * @typedef {object} Waiting
+ * @property {(item: TranscriptEntry) => void} add
+ * @property {readonly TranscriptEntry[]} entries
+ * @property {number} skipped those before it will not be kept, and are not drawn
  */
 
-// `kept`: the characters kept on the page; beyond them the oldest go, as
-// a terminal's scrollback forgets its top. `shown`: whether the log is on
-// the screen, or there for assistive technology alone, which needs none
-// of the hanging lines' and the nodes' elements: the text goes in as it
-// came, and the marks only in words. `drawn`: called once entries waiting
-// have been drawn, for what goes on the page in step with them.
 /**
+ * Sets a number the style sheet sizes `element` from.
  * @param {HTMLElement} element
- * @param {number} kept
- * @param {{ shown?: boolean, drawn?: () => void }} [options]
+ * @param {string} name
+ * @param {number} value
  */
-function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } = {}) {
-  let characters = 0;
-  // The line led by tabs that text goes into until its line end, if any;
-  // whether what has been drawn ends a line.
-  /** @type {HTMLElement | null} */
-  let openLine = null;
-  let atLineStart = true;
-  // Of the open line: its tabs, the characters after them so far (a
-  // column each; the tutor's paragraphs have no tab after a line's first
-  // character), the most of them in a line of its paragraph, and whether
-  // its text so far ends in a space. Its line end once it has ended in a space, until the next line
-  // says whether it goes on.
-  let lineTabs = 0;
-  let columns = 0;
+function setNumber(element, name, value) {
+  element.style.setProperty(name, String(value));
+}
+
+/**
+ * A line led by `tabs` tabs, open until its line end, and the paragraph it
+ * begins: the lines at the same tabs that go on from it. `count` counts the
+ * characters that go into it.
+ * @param {number} tabs
+ * @param {(length: number) => void} count
+ * @returns {Paragraph}
+ */
+function createParagraph(tabs, count) {
+  const line = span('hang');
+  setNumber(line, '--tabs', tabs);
+  // Of the open line: the characters after its tabs so far (a column each;
+  // the tutor's paragraphs have no tab after a line's first character),
+  // the most of them in a line of its paragraph, and whether its text so
+  // far ends in a space. Its line end once it has ended in a space, until
+  // the next line says whether it goes on.
+  let columns = -tabs;
   let widest = 0;
   let endsInSpace = false;
   /** @type {Text | null} */
   let softEnd = null;
-  // The nodes the next drawing holds, from its note; each node's place in
-  // the latest drawing and in the one the latest question is about.
-  /** @type {import('./notes.js').DrawnNode[] | null} */
-  let nodesNoted = null;
-  /** @type {DrawnTree | null} */
-  let latestTree = null;
-  /** @type {DrawnTree | null} */
-  let askedTree = null;
-  // The drawing the latest verdict was marked on.
-  /** @type {HTMLElement | null} */
-  let markedTree = null;
+
+  // Text up to the line's end. A word with a hyphen in it ("(1-7):",
+  // "C-command") is kept whole: a narrow screen breaks the line at a space
+  // instead.
+  /** @param {string} value */
+  function write(value) {
+    let at = 0;
+    for (const match of value.matchAll(HYPHENATED)) {
+      if (match.index > at) line.append(value.slice(at, match.index));
+      line.append(span('word', match[0]));
+      at = match.index + match[0].length;
+    }
+    if (at < value.length) line.append(value.slice(at));
+    count(value.length);
+    columns += value.length;
+    if (value !== '') endsInSpace = value.endsWith(' ');
+  }
+
+  // The widest line of the paragraph so far, its characters after the tabs
+  // but for a space it ends in, which takes no room at the end of a row.
+  /** @param {number} width */
+  function widen(width) {
+    if (width <= widest) return;
+    widest = width;
+    setNumber(line, '--widest', widest);
+  }
+
+  // After a line that ended in a space, a line at the same tabs goes on in
+  // the same paragraph, its line end and tabs a soft end of the row, and
+  // the spaces after the tabs kept as wide as they are where the lines are
+  // kept. Any other does not. Where the line's text starts, or -1.
+  /**
+   * @param {string} value
+   * @param {number} start
+   * @param {Text} end
+   */
+  function goOn(value, start, end) {
+    let leading = 0;
+    while (value[start + leading] === '\t') leading += 1;
+    let spaces = 0;
+    while (value[start + leading + spaces] === ' ') spaces += 1;
+    const next = value[start + leading + spaces];
+    if (leading !== tabs || next === undefined || next === '\n') return -1;
+    const soft = span('soft', `\n${value.slice(start, start + leading)}`);
+    setNumber(soft, '--columns', columns);
+    line.replaceChild(soft, end);
+    widen(columns - 1);
+    if (spaces > 0) {
+      setNumber(
+        line.appendChild(span('pad', value.slice(start + leading, start + leading + spaces))),
+        '--spaces',
+        spaces,
+      );
+    }
+    count(leading + spaces);
+    columns = spaces;
+    softEnd = null;
+    return start + leading + spaces;
+  }
+
+  return {
+    line,
+    take(value, at) {
+      while (at < value.length) {
+        if (softEnd) {
+          const next = goOn(value, at, softEnd);
+          if (next < 0) return at;
+          at = next;
+          continue;
+        }
+        const lineEnd = value.indexOf('\n', at);
+        if (lineEnd < 0) {
+          write(value.slice(at));
+          return -1;
+        }
+        // A line that ends in a space may go on in the next; its line end
+        // is a node of its own, which becomes the soft end if it does.
+        const inSpace = lineEnd > at ? value[lineEnd - 1] === ' ' : endsInSpace;
+        if (widest > 0 && !inSpace) widen(columns + (lineEnd - at));
+        if (!inSpace) {
+          write(value.slice(at, lineEnd + 1));
+          return lineEnd + 1;
+        }
+        write(value.slice(at, lineEnd));
+        softEnd = line.appendChild(document.createTextNode('\n'));
+        count(1);
+        at = lineEnd + 1;
+      }
+      return -1;
+    },
+    get atSoftEnd() {
+      return softEnd !== null;
+    },
+  };
+}
+
+/**
+ * The text laid out in `element`, in blocks, of which `kept` characters are
+ * kept: plain lines as text, and, where the log is shown, each line led by
+ * tabs, with its paragraph, an element of its own.
+ * @param {HTMLElement} element
+ * @param {number} kept
+ * @param {boolean} shown
+ * @returns {Layout}
+ */
+function createLayout(element, kept, shown) {
+  let characters = 0;
   /** @type {HTMLElement | null} */
   let block = null; // the block text goes into, until it is full at a line end
   let blockSize = 0;
   /** @type {number[]} */
   const blockSizes = []; // of the blocks before it, oldest first
+  // The line led by tabs that text goes into until its line end, if any;
+  // whether what has been drawn ends a line.
+  /** @type {Paragraph | null} */
+  let paragraph = null;
+  let atLineStart = true;
 
   // Beyond what is kept, the oldest full blocks go.
   function forgetOldest() {
@@ -101,6 +234,13 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     forgetOldest();
   }
 
+  // Characters gone into a node in the block already.
+  /** @param {number} length */
+  function count(length) {
+    blockSize += length;
+    characters += length;
+  }
+
   /**
    * @param {Node} node
    * @param {number} length
@@ -112,10 +252,19 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
       blockSize = 0;
     }
     block.appendChild(node);
-    blockSize += length;
-    characters += length;
+    count(length);
     if (endsLine) lineEnded();
     else forgetOldest();
+  }
+
+  /**
+   * Lines that go on from the end of the text so far.
+   * @param {Node} node
+   * @param {string} value
+   */
+  function appendLines(node, value) {
+    atLineStart = value.endsWith('\n');
+    append(node, value.length, atLineStart);
   }
 
   // Plain lines as text, in pieces ending at a line end once the block is
@@ -131,284 +280,229 @@ function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } =
     }
   }
 
-  // Text that goes on the open line led by tabs, up to its line end.
-  // A word with a hyphen in it ("(1-7):", "C-command") is kept whole:
-  // a narrow screen breaks the line at a space instead.
-  /** @param {string} value */
-  function intoOpenLine(value) {
-    const line = /** @type {HTMLElement} */ (openLine);
-    let at = 0;
-    for (const match of value.matchAll(HYPHENATED)) {
-      if (match.index > at) line.appendChild(document.createTextNode(value.slice(at, match.index)));
-      const word = document.createElement('span');
-      word.className = 'word';
-      word.textContent = match[0];
-      line.appendChild(word);
-      at = match.index + match[0].length;
-    }
-    if (at < value.length) line.appendChild(document.createTextNode(value.slice(at)));
-    blockSize += value.length;
-    characters += value.length;
-    columns += value.length;
-    if (value !== '') endsInSpace = value.endsWith(' ');
-  }
-
   // The open line, and its paragraph, end.
-  function closeLine() {
-    openLine = null;
-    softEnd = null;
+  function close() {
+    paragraph = null;
     atLineStart = true;
     lineEnded();
   }
 
-  // The widest line of the open paragraph so far, its characters after
-  // the tabs but for a space it ends in, which takes no room at the end of
-  // a row.
-  /** @param {number} width */
-  function widen(width) {
-    if (width <= widest || !openLine) return;
-    widest = width;
-    openLine.style.setProperty('--widest', String(widest));
-  }
-
-  // The open line has ended in a space: a line at the same tabs goes on in
-  // the same paragraph, its line end and tabs a soft end of the row, and
-  // the spaces after the tabs kept as wide as they are where the lines are
-  // kept. Any other closes it. Where the next line starts.
-  /**
-   * @param {string} value
-   * @param {number} start
-   * @returns {number}
-   */
-  function goOnOrClose(value, start) {
-    let tabs = 0;
-    while (value[start + tabs] === '\t') tabs += 1;
-    let spaces = 0;
-    while (value[start + tabs + spaces] === ' ') spaces += 1;
-    const next = value[start + tabs + spaces];
-    if (!openLine || !softEnd || tabs !== lineTabs || next === undefined || next === '\n') {
-      closeLine();
-      return start;
-    }
-    const soft = document.createElement('span');
-    soft.className = 'soft';
-    soft.style.setProperty('--columns', String(columns));
-    openLine.replaceChild(soft, softEnd);
-    soft.textContent = `\n${value.slice(start, start + tabs)}`;
-    widen(columns - 1);
-    if (spaces > 0) {
-      const pad = openLine.appendChild(document.createElement('span'));
-      pad.className = 'pad';
-      pad.style.setProperty('--spaces', String(spaces));
-      pad.textContent = value.slice(start + tabs, start + tabs + spaces);
-    }
-    blockSize += tabs + spaces;
-    characters += tabs + spaces;
-    columns = spaces;
-    softEnd = null;
-    return start + tabs + spaces;
-  }
-
-  /** @param {string} value */
-  function text(value) {
-    if (!shown) {
-      plainText(value);
-      return;
-    }
-    let start = 0;
-    while (start < value.length) {
-      if (softEnd) {
-        start = goOnOrClose(value, start);
-        continue;
-      }
-      if (openLine) {
-        const lineEnd = value.indexOf('\n', start);
-        if (lineEnd < 0) {
-          intoOpenLine(value.slice(start));
-          return;
-        }
-        // A line that ends in a space may go on in the next; its line end
-        // is a node of its own, which becomes the soft end if it does.
-        const inSpace = lineEnd > start ? value[lineEnd - 1] === ' ' : endsInSpace;
-        if (widest > 0 && !inSpace) widen(columns + (lineEnd - start));
-        if (inSpace) {
-          intoOpenLine(value.slice(start, lineEnd));
-          softEnd = openLine.appendChild(document.createTextNode('\n'));
-          blockSize += 1;
-          characters += 1;
-        } else {
-          intoOpenLine(value.slice(start, lineEnd + 1));
-          closeLine();
-        }
-        start = lineEnd + 1;
-        continue;
-      }
-      // The plain lines up to the next line that begins with a tab.
-      let tabbed;
-      if (atLineStart && value[start] === '\t') {
-        tabbed = start;
-      } else {
-        const found = value.indexOf('\n\t', start);
-        tabbed = found < 0 ? value.length : found + 1;
-      }
-      if (tabbed > start) {
-        plainText(value.slice(start, tabbed));
-        atLineStart = value[tabbed - 1] === '\n';
-        start = tabbed;
-      }
-      if (start >= value.length) return;
-      let tabs = 0;
-      while (value[start + tabs] === '\t') tabs += 1;
-      openLine = document.createElement('span');
-      openLine.className = 'hang';
-      openLine.style.setProperty('--tabs', String(tabs));
-      append(openLine, 0, false);
-      atLineStart = false;
-      lineTabs = tabs;
-      columns = -tabs;
-      widest = 0;
-      endsInSpace = false;
-    }
+  function endParagraph() {
+    if (paragraph?.atSoftEnd) close();
   }
 
   // What was typed goes on the line it was typed on, its line end with it.
   /** @param {string} value */
   function typed(value) {
-    if (softEnd) closeLine();
-    const span = document.createElement('span');
-    span.className = 'typed';
-    if (openLine) {
-      const lineEnd = value.indexOf('\n');
-      const onLine = lineEnd < 0 ? value : value.slice(0, lineEnd + 1);
-      span.textContent = onLine;
-      openLine.appendChild(span);
-      blockSize += onLine.length;
-      characters += onLine.length;
-      if (lineEnd < 0) return;
-      closeLine();
-      if (onLine.length < value.length) typed(value.slice(onLine.length));
+    endParagraph();
+    if (!paragraph) {
+      appendLines(span('typed', value), value);
       return;
     }
-    span.textContent = value;
-    append(span, value.length, value.endsWith('\n'));
-    atLineStart = value.endsWith('\n');
+    const lineEnd = value.indexOf('\n');
+    const onLine = lineEnd < 0 ? value : value.slice(0, lineEnd + 1);
+    paragraph.line.appendChild(span('typed', onLine));
+    count(onLine.length);
+    if (lineEnd < 0) return;
+    close();
+    if (onLine.length < value.length) typed(value.slice(onLine.length));
   }
 
-  // The drawing's lines stay whole however narrow the page (they are at
-  // most 35 columns). For assistive technology it is an image of the
-  // tree named by its bracket notation, and the lines themselves are
-  // hidden.
-  /**
-   * @param {string} value
-   * @param {string} notation
-   */
-  function drawing(value, notation) {
-    if (softEnd) closeLine();
-    openLine = null;
-    const span = document.createElement('span');
-    span.className = 'drawing';
-    span.setAttribute('role', 'img');
-    span.setAttribute('aria-label', `Tree: ${notation}`);
-    const lines = document.createElement('span');
-    lines.setAttribute('aria-hidden', 'true');
-    if (shown) {
-      latestTree = { image: span, places: drawNodes(lines, value, nodesNoted ?? []) };
-    } else {
-      lines.textContent = value;
-      latestTree = { image: span, places: new Map() };
-    }
-    nodesNoted = null;
-    span.appendChild(lines);
-    append(span, value.length, value.endsWith('\n'));
-    atLineStart = value.endsWith('\n');
-  }
+  return {
+    text(value) {
+      if (!shown) {
+        plainText(value);
+        return;
+      }
+      let start = 0;
+      while (start < value.length) {
+        if (paragraph) {
+          start = paragraph.take(value, start);
+          if (start < 0) return;
+          close();
+          continue;
+        }
+        // The plain lines up to the next line that begins with a tab.
+        let tabbed;
+        if (atLineStart && value[start] === '\t') {
+          tabbed = start;
+        } else {
+          const found = value.indexOf('\n\t', start);
+          tabbed = found < 0 ? value.length : found + 1;
+        }
+        if (tabbed > start) {
+          plainText(value.slice(start, tabbed));
+          atLineStart = value[tabbed - 1] === '\n';
+          start = tabbed;
+        }
+        if (start >= value.length) return;
+        let tabs = 0;
+        while (value[start + tabs] === '\t') tabs += 1;
+        paragraph = createParagraph(tabs, count);
+        append(paragraph.line, 0, false);
+        atLineStart = false;
+      }
+    },
+    typed,
+    drawing(image, value) {
+      endParagraph();
+      paragraph = null;
+      appendLines(image, value);
+    },
+    endParagraph,
+  };
+}
 
-  // A note from the library, in its place among the output: a drawing's
-  // nodes, the question a drawing is asked on, the verdict to mark on it.
-  // Others are passed over.
-  /** @param {import('./notes.js').TrevikoNote} value */
-  function note(value) {
-    if (value.kind === 'drawing') {
-      nodesNoted = value.nodes;
-    } else if (value.kind === 'question') {
-      askedTree = latestTree;
-    } else if (value.kind === 'verdict' && askedTree) {
-      markTree(askedTree.places, value);
-      askedTree.image.setAttribute('aria-description', marksInWords(value));
-      markedTree = askedTree.image;
-    }
-  }
+/**
+ * The drawings, each node's place in them, and the marks of the verdicts
+ * on them. Where the log is not shown the nodes are not elements of their
+ * own, and the marks are only in words.
+ * @param {boolean} shown
+ * @returns {DrawnTrees}
+ */
+function createDrawnTrees(shown) {
+  // The nodes the next drawing holds, from its note; each node's place in
+  // the latest drawing and in the one the latest question is about.
+  /** @type {import('./notes.js').DrawnNode[] | null} */
+  let nodesNoted = null;
+  /** @type {DrawnTree | null} */
+  let latestTree = null;
+  /** @type {DrawnTree | null} */
+  let askedTree = null;
+  // The drawing the latest verdict was marked on.
+  /** @type {HTMLElement | null} */
+  let markedTree = null;
 
-  /** @param {TranscriptEntry} item */
-  function draw(item) {
-    if (item.kind === 'note') note(item.note);
-    else if (item.kind === 'drawing') drawing(item.text, item.notation);
-    else if (item.kind === 'typed') typed(item.text);
-    else text(item.text);
-  }
+  return {
+    // The drawing's lines stay whole however narrow the page (they are at
+    // most 35 columns). For assistive technology it is an image of the
+    // tree named by its bracket notation, and the lines themselves are
+    // hidden.
+    drawing(value, notation) {
+      const image = span('drawing');
+      image.setAttribute('role', 'img');
+      image.setAttribute('aria-label', `Tree: ${notation}`);
+      const lines = document.createElement('span');
+      lines.setAttribute('aria-hidden', 'true');
+      if (shown) {
+        latestTree = { image, places: drawNodes(lines, value, nodesNoted ?? []) };
+      } else {
+        lines.textContent = value;
+        latestTree = { image, places: new Map() };
+      }
+      nodesNoted = null;
+      image.appendChild(lines);
+      return image;
+    },
+    // A note from the library, in its place among the output: a drawing's
+    // nodes, the question a drawing is asked on, the verdict to mark on it.
+    // Others are passed over.
+    note(value) {
+      if (value.kind === 'drawing') {
+        nodesNoted = value.nodes;
+      } else if (value.kind === 'question') {
+        askedTree = latestTree;
+      } else if (value.kind === 'verdict' && askedTree) {
+        markTree(askedTree.places, value);
+        askedTree.image.setAttribute('aria-description', marksInWords(value));
+        markedTree = askedTree.image;
+      }
+    },
+    get marked() {
+      return markedTree;
+    },
+  };
+}
 
+/**
+ * Entries waiting to be drawn, and which of them will be kept once drawn:
+ * only those are drawn at all.
+ * @param {number} kept
+ * @returns {Waiting}
+ */
+function createWaiting(kept) {
+  /** @type {TranscriptEntry[]} */
+  const entries = [];
+  let skipped = 0;
+  let characters = 0;
+  return {
+    add(item) {
+      entries.push(item);
+      characters += item.text.length;
+      while (characters - entries[skipped].text.length >= kept) {
+        characters -= entries[skipped].text.length;
+        skipped += 1;
+      }
+    },
+    entries,
+    get skipped() {
+      return skipped;
+    },
+  };
+}
+
+// `kept`: the characters kept on the page; beyond them the oldest go, as
+// a terminal's scrollback forgets its top. `shown`: whether the log is on
+// the screen, or there for assistive technology alone, which needs none
+// of the hanging lines' and the nodes' elements: the text goes in as it
+// came, and the marks only in words. `drawn`: called once entries waiting
+// have been drawn, for what goes on the page in step with them.
+/**
+ * @param {HTMLElement} element
+ * @param {number} kept
+ * @param {{ shown?: boolean, drawn?: () => void }} [options]
+ */
+function createTranscriptLog(element, kept, { shown = true, drawn = () => {} } = {}) {
+  let layout = createLayout(element, kept, shown);
+  let trees = createDrawnTrees(shown);
   // Entries wait to be drawn until the page's next task, all at once, so
   // a flood of output is laid out once a task, and only as much of it as
   // will be kept is drawn at all.
-  // Those before `skipped` will not be kept, and are not drawn.
-  /** @type {TranscriptEntry[]} */
-  const waiting = [];
-  let skipped = 0;
-  let waitingCharacters = 0;
+  let waiting = createWaiting(kept);
   /** @type {ReturnType<typeof setTimeout> | undefined} */
   let timer;
+
+  /** @param {TranscriptEntry} item */
+  function draw(item) {
+    if (item.kind === 'note') trees.note(item.note);
+    else if (item.kind === 'drawing') layout.drawing(trees.drawing(item.text, item.notation), item.text);
+    else if (item.kind === 'typed') layout.typed(item.text);
+    else layout.text(item.text);
+  }
 
   function flush() {
     clearTimeout(timer);
     timer = undefined;
-    if (waiting.length === 0) return;
+    const { entries, skipped } = waiting;
+    if (entries.length === 0) return;
+    waiting = createWaiting(kept);
     // A paragraph does not go on past text that is not drawn.
-    if (skipped > 0 && softEnd) closeLine();
-    for (let at = skipped; at < waiting.length; at += 1) draw(waiting[at]);
-    waiting.length = 0;
-    skipped = 0;
-    waitingCharacters = 0;
+    if (skipped > 0) layout.endParagraph();
+    for (let at = skipped; at < entries.length; at += 1) draw(entries[at]);
     drawn();
   }
 
   /** @param {TranscriptEntry} item */
   function entry(item) {
     if (item.text === '' && item.kind !== 'note') return;
-    waiting.push(item);
-    waitingCharacters += item.text.length;
-    while (waitingCharacters - waiting[skipped].text.length >= kept) {
-      waitingCharacters -= waiting[skipped].text.length;
-      skipped += 1;
-    }
+    waiting.add(item);
     if (timer === undefined) timer = setTimeout(flush, shown ? 0 : UNSEEN_DELAY);
-  }
-
-  function clear() {
-    clearTimeout(timer);
-    timer = undefined;
-    waiting.length = 0;
-    skipped = 0;
-    waitingCharacters = 0;
-    element.textContent = '';
-    characters = 0;
-    block = null;
-    blockSizes.length = 0;
-    openLine = null;
-    softEnd = null;
-    atLineStart = true;
-    nodesNoted = null;
-    latestTree = null;
-    askedTree = null;
-    markedTree = null;
   }
 
   return {
     entry,
     typed: (/** @type {string} */ text) => entry({ kind: 'typed', text }),
     flush,
-    clear,
+    clear() {
+      clearTimeout(timer);
+      timer = undefined;
+      element.textContent = '';
+      layout = createLayout(element, kept, shown);
+      trees = createDrawnTrees(shown);
+      waiting = createWaiting(kept);
+    },
     // The drawing the latest verdict is marked on, once drawn, or null.
-    marked: () => markedTree,
+    marked: () => trees.marked,
   };
 }
 
