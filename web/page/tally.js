@@ -3,6 +3,7 @@
 // a topic each, in the order the topics came; summed up when the session
 // ends. It hears the verdicts the library notes and keeps them nowhere
 // but here: a new session starts from nothing.
+import { span } from './elements.js';
 import { createLatestDraw } from './schedule.js';
 
 /** The topics as the page names them; a topic it does not know goes by its own name. */
@@ -12,6 +13,12 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
   'c-command': 'C-command',
   government: 'Government',
 });
+
+/**
+ * One session's counts, by topic in the order the topics came, and whether
+ * it has ended: a new session has new ones.
+ * @typedef {{ counts: Map<string, Count>, ended: boolean }} SessionCounts
+ */
 
 /**
  * @typedef {{ right: number, asked: number }} Count
@@ -24,26 +31,22 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
  * @returns {Tally}
  */
 export function createTally(element) {
-  /** @type {Map<string, Count>} */
-  const counts = new Map();
-  let ended = false;
+  /** @type {() => SessionCounts} */
+  const begin = () => ({ counts: new Map(), ended: false });
+  let session = begin();
   function render() {
+    const { counts, ended } = session;
     element.hidden = counts.size === 0 && !ended;
     let right = 0;
     let asked = 0;
     const topics = [...counts].map(([topic, count]) => {
       right += count.right;
       asked += count.asked;
-      const span = document.createElement('span');
-      span.className = 'topic';
-      span.textContent = `${TOPIC_NAMES[topic] ?? topic}: ${count.right} of ${count.asked} right`;
-      return span;
+      return span('topic', `${TOPIC_NAMES[topic] ?? topic}: ${count.right} of ${count.asked} right`);
     });
     const line = document.createElement('p');
-    const caption = document.createElement('span');
-    caption.className = 'caption';
-    caption.textContent = ended ? 'By topic: ' : 'So far: ';
-    line.append(caption, ...topics.flatMap((span, index) => (index === 0 ? [span] : [' ', span])));
+    const caption = span('caption', ended ? 'By topic: ' : 'So far: ');
+    line.append(caption, ...topics.flatMap((topic, index) => (index === 0 ? [topic] : [' ', topic])));
     if (!ended) {
       element.replaceChildren(line);
       return;
@@ -61,23 +64,22 @@ export function createTally(element) {
   return {
     note(note) {
       if (note.kind !== 'verdict') return;
-      const count = counts.get(note.topic) ?? { right: 0, asked: 0 };
+      const count = session.counts.get(note.topic) ?? { right: 0, asked: 0 };
       count.asked += 1;
       if (note.correct) count.right += 1;
-      counts.set(note.topic, count);
+      session.counts.set(note.topic, count);
       drawing.soon();
     },
     end() {
-      ended = true;
+      session.ended = true;
       drawing.now();
     },
     clear() {
-      counts.clear();
-      ended = false;
+      session = begin();
       drawing.now();
     },
     get counts() {
-      return counts;
+      return session.counts;
     },
   };
 }
