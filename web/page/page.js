@@ -238,6 +238,12 @@ function runPage() {
   }
 
   plainChoice.addEventListener('change', () => show(plainChoice.checked ? plain : terminal));
+  // The terminal's box is on show while its files still load, the first
+  // time the terminal is shown: a click into it then gives the terminal the
+  // focus once it is there, as a click does once it is.
+  byId('terminal-box').addEventListener('click', () => {
+    if (active === terminal) terminal.focus();
+  });
   window.addEventListener('hashchange', () => {
     if (location.hash === '#plain' || location.hash === '#terminal') {
       show(chosenView());

@@ -5,7 +5,8 @@
 // bracket notation where the drawing stands, the drawing itself hidden, and
 // each answer's feedback; every control is reached with Tab and Shift+Tab,
 // shows its focus, and the focus starts, and comes back after a restart, in
-// the answer field; a switch of view half-way keeps the session.
+// the answer field, and goes into the terminal clicked into while it
+// loads; a switch of view half-way keeps the session.
 //
 // axe-core and the accessibility tree are read through Chromium's page,
 // `page.native`.
@@ -93,7 +94,7 @@ const textWords = (/** @type {Page} */ page, /** @type {string} */ log) =>
     return (copy.textContent ?? '').split(/\s+/).filter(Boolean);
   }, log);
 
-/** @param {Page} page */
+/** @param {import('./engines/common.js').DrivenPage} page */
 const focusedId = async (page) => (await focused(page))?.id;
 
 const shared = sharedBrowserAndServer(test);
@@ -156,7 +157,11 @@ for (const view of VIEWS) {
     const key = (/** @type {string} */ chord) => page.press(':focus', chord);
     try {
       await expectLines(page, view, view.shows(MENU), 'the menu');
-      assert.equal(await focusedId(page), view.focus, 'the focus starts in the answer field');
+      // The view takes the focus by the frame that first paints the menu
+      // (the plain view, which comes into sight with it, in that frame),
+      // which on a busy machine may come a while after the menu is in the
+      // page.
+      await expectShown(page, focusedId, view.focus, 'the focus starts in the answer field');
       // Round the page's controls and back; the terminal keeps Tab for
       // itself while the session runs.
       const topics = ['1', '2', '3', '4', '5', '6', '7'].map((number) => `topic-${number}`);
@@ -196,7 +201,7 @@ for (const view of VIEWS) {
       assert.notEqual(restart?.ring, 'none', 'a focus ring on restart');
       await key('Enter');
       await expectLines(page, view, view.shows(MENU), 'a new session');
-      assert.equal(await focusedId(page), view.focus, 'the focus back in the answer field');
+      await expectShown(page, focusedId, view.focus, 'the focus back in the answer field');
     } finally {
       await page.close();
     }
@@ -281,6 +286,33 @@ test('a switch of view half-way keeps the session, and the line begun', async ()
     assert.deepEqual(await pageErrors(page), [], 'errors in the page');
   } finally {
     await page.close();
+  }
+});
+
+test('a click into the terminal while its files load gives it the focus once they have come', async () => {
+  /** @type {(value?: unknown) => void} */
+  let release = () => {};
+  shared.server.held.set(
+    'xterm.js',
+    new Promise((resolve) => {
+      release = resolve;
+    }),
+  );
+  try {
+    const page = await shared.browser.open(`${shared.server.base}index.html${plain.address}`, DESK);
+    try {
+      await expectLines(page, plain, plain.shows(MENU), 'the menu in the plain view');
+      await page.click('#plain-choice');
+      await page.click('#terminal-box');
+      release();
+      await expectShown(page, focusedId, terminal.focus, 'the focus in the terminal');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+    } finally {
+      await page.close();
+    }
+  } finally {
+    release();
+    shared.server.held.clear();
   }
 });
 

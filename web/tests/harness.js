@@ -17,7 +17,7 @@ import zlib from 'node:zlib';
 
 import { required, FROZEN_MS } from './frozen.js';
 import * as chromium from './engines/chromium.js';
-import { poll } from './engines/common.js';
+import { poll, STEP_LIMIT_MS } from './engines/common.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
 
@@ -79,6 +79,7 @@ export function inject(html, script) {
  * @property {{ path: string, bytes?: number, missing?: boolean }[]} served every request since the test emptied it
  * @property {string} inject the script that goes into every HTML page
  * @property {Set<string>} hidden the names of files answered with 404
+ * @property {Map<string, Promise<unknown>>} held the names of files answered only once their promise settles, as a slow network answers
  * @property {() => Promise<void>} close
  */
 
@@ -88,7 +89,7 @@ export function inject(html, script) {
  * site has it, or `missing`); `inject` (a script, see pageScript; the
  * frozen clock and the record of errors unless told otherwise) goes into
  * every HTML page, and the files named in `hidden` are answered with 404,
- * as if missing. `files` (name: text) are served as if they were in the
+ * as if missing, those in `held` once their promise settles. `files` (name: text) are served as if they were in the
  * folder too, or in place of the folder's. With `gzip`, a browser that
  * accepts it gets every file compressed, as static hosts send them.
  * @param {{ inject?: string, files?: { [name: string]: string }, gzip?: boolean }} [options]
@@ -97,10 +98,12 @@ export function inject(html, script) {
 export async function serveSite({ inject: script = pageScript(), files = {}, gzip = false } = {}) {
   /** @type {Site['served']} */
   const served = [];
-  const site = { base: '', served, inject: script, hidden: new Set(), close: async () => {} };
-  const server = http.createServer((request, response) => {
+  /** @type {Site} */
+  const site = { base: '', served, inject: script, hidden: new Set(), held: new Map(), close: async () => {} };
+  const server = http.createServer(async (request, response) => {
     const pathname = decodeURIComponent(new URL(request.url || '/', 'http://host').pathname);
     const name = pathname === '/' ? 'index.html' : pathname.slice(1);
+    await site.held.get(name)?.catch(() => {});
     const file = path.join(SITE, name);
     const made = Object.hasOwn(files, name);
     if (
@@ -178,7 +181,7 @@ export function pageErrors(page) {
  * @param {string} label
  * @param {number} [limitMs]
  */
-export async function until(page, fn, arg, label, limitMs = 10000) {
+export async function until(page, fn, arg, label, limitMs = STEP_LIMIT_MS) {
   const { met } = await poll(() => page.evaluate(fn, arg), Boolean, { limitMs });
   if (!met) throw new Error(`${label}: not within ${limitMs} ms`);
 }
@@ -193,7 +196,7 @@ export async function until(page, fn, arg, label, limitMs = 10000) {
  * @param {string} label
  * @param {number} [limitMs]
  */
-export async function expectShown(page, read, expected, label, limitMs = 10000) {
+export async function expectShown(page, read, expected, label, limitMs = STEP_LIMIT_MS) {
   const wanted = JSON.stringify(expected);
   const { value } = await poll(
     () => read(page),
