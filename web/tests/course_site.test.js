@@ -19,6 +19,7 @@ import test from 'node:test';
 
 import { required } from './frozen.js';
 import * as chromium from './engines/chromium.js';
+import { STEP_LIMIT_MS } from './engines/common.js';
 
 const SITE = path.resolve(required('TREVIKO_SITE'));
 const SINGLE_FILE = path.resolve(required('TREVIKO_SINGLE_FILE'));
@@ -120,9 +121,9 @@ function platform(src, width, sandbox) {
  */
 async function until(frame, fn, arg, label) {
   try {
-    await frame.waitForFunction(fn, arg, { timeout: 10000, polling: 50 });
+    await frame.waitForFunction(fn, arg, { timeout: STEP_LIMIT_MS, polling: 50 });
   } catch (error) {
-    throw new Error(`${label}: not within 10 s`, { cause: error });
+    throw new Error(`${label}: not within ${STEP_LIMIT_MS} ms`, { cause: error });
   }
 }
 

@@ -34,8 +34,6 @@ const VIEWPORT = { width: 1000, height: 1100 };
 /** @type {('file' | 'http' | 'single')[]} */
 const ORIGINS = ['file', 'http', 'single'];
 const ORIGIN_NAMES = { file: 'from file', http: 'from http', single: 'in the single file from file' };
-// How long the page may take to show what it should.
-const SHOW_LIMIT_MS = 10000;
 
 // What the native program has written when it waits for the line after
 // these.
@@ -127,18 +125,12 @@ const viewFor = (view, lines) => view.shows(transcripts(lines).waiting[lines.len
  * @param {string[]} expected
  * @param {string} label
  */
-const expectView = (page, view, expected, label) => expectShown(page, view.read, expected, label, SHOW_LIMIT_MS);
+const expectView = (page, view, expected, label) => expectShown(page, view.read, expected, label);
 
 const statusText = (/** @type {Page} */ page) =>
   page.evaluate(() => document.getElementById('status')?.textContent || '');
 const ended = (/** @type {Page} */ page) =>
-  until(
-    page,
-    () => /ended/.test(document.getElementById('status')?.textContent || ''),
-    undefined,
-    'the session ends',
-    SHOW_LIMIT_MS,
-  );
+  until(page, () => /ended/.test(document.getElementById('status')?.textContent || ''), undefined, 'the session ends');
 /**
  * @param {Page} page
  * @param {string} selector
@@ -502,7 +494,6 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
             (selector) => document.activeElement?.matches(selector),
             view.input,
             'the view has the focus',
-            SHOW_LIMIT_MS,
           );
 
           for (const [index, step] of steps.entries()) {
@@ -560,7 +551,7 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
               return lines;
             },
             (lines) => JSON.stringify(lines) === wanted,
-            { limitMs: 30000, intervalMs: 0 },
+            { intervalMs: 0 },
           );
           assert.deepEqual(shown, expected, 'the feedback to a pasted megabyte');
           assert.ok(slowest < 2000, `the page went ${slowest} ms without answering`);
@@ -828,7 +819,7 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
       const { page } = await open('http', views[0], { init, hidden });
       try {
         const loaded = () => !/Loading/.test(document.getElementById('status')?.textContent || '');
-        await until(page, loaded, undefined, 'the status', SHOW_LIMIT_MS);
+        await until(page, loaded, undefined, 'the status');
         assert.match(await statusText(page), says);
         assert.equal(await isShown(page, '#terminal-box'), false, 'the terminal is hidden');
       } finally {

@@ -63,8 +63,11 @@ import path from 'node:path';
  */
 
 // The longest any one step with a browser may take: starting it, loading
-// a page, one command.
-export const STEP_LIMIT_MS = 30000;
+// a page, one command, or the page coming to a state it must come to (see
+// poll). Generous, for a machine whose every core is busy with other work:
+// a page that never gets there fails only this late, and one that gets
+// there passes however slow the machine.
+export const STEP_LIMIT_MS = 60000;
 
 export const sleep = (/** @type {number} */ ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -89,15 +92,15 @@ export function within(promise, ms, label) {
 
 /**
  * The one wait for a condition: read() again and again, every intervalMs,
- * until done(value) or limitMs have passed; the last value read, and
- * whether done() held for it.
+ * until done(value) or limitMs (STEP_LIMIT_MS unless told) have passed;
+ * the last value read, and whether done() held for it.
  * @template T
  * @param {() => Promise<T>} read
  * @param {(value: T) => boolean} done
  * @param {{ limitMs?: number, intervalMs?: number }} [options]
  * @returns {Promise<{ value: T, met: boolean }>}
  */
-export async function poll(read, done, { limitMs = 10000, intervalMs = 20 } = {}) {
+export async function poll(read, done, { limitMs = STEP_LIMIT_MS, intervalMs = 20 } = {}) {
   const deadline = Date.now() + limitMs;
   for (;;) {
     const value = await read();
