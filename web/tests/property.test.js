@@ -9,19 +9,22 @@
 // the keys the model holds.
 //
 // TREVIKO_PROPERTY_STEPS sets the most keys and pastes a run gets,
-// TREVIKO_PROPERTY_RUNS how many runs each view gets, and
-// TREVIKO_PROPERTY_SHRINK_MS how long a failure is shrunk (each try is a
-// new page, typed again: slow) before the smallest failure found is
-// reported. TREVIKO_PROPERTY_SEED repeats a run; with
+// TREVIKO_PROPERTY_RUNS how many runs each view gets, besides one of each
+// kept seed (below), TREVIKO_PROPERTY_RUN_MS how long a run goes on taking
+// them, and TREVIKO_PROPERTY_SHRINK_MS how long a failure is shrunk (each
+// try is a new page, typed again: slow) before the smallest failure found
+// is reported. TREVIKO_PROPERTY_SEED repeats a run, alone; with
 // TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY (fast-check's path and
-// replayPath, which a failure names), its shrunk case.
+// replayPath, which a failure names), its shrunk case. A failure, once
+// mended, stays as a case of its own in the tests of the part that was
+// wrong (line_discipline.test.js for the line discipline).
 
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fc from 'fast-check';
 import { required, runFrozen } from './frozen.js';
-import { poll, sleep } from './engines/common.js';
+import { poll, sleep, STEP_LIMIT_MS } from './engines/common.js';
 import { sharedBrowserAndServer, pageErrors } from './harness.js';
 import { recordedFiles, openRecordedPage, recorderReady, takeRuns } from './recorded_page.js';
 import { VIEWS } from './views.js';
@@ -40,11 +43,21 @@ const STEPS = Number(process.env.TREVIKO_PROPERTY_STEPS || 400);
 const RUNS = Number(process.env.TREVIKO_PROPERTY_RUNS || 2);
 const SHRINK_MS = Number(process.env.TREVIKO_PROPERTY_SHRINK_MS || 300000);
 const SEED = Number(process.env.TREVIKO_PROPERTY_SEED || crypto.randomInt(2 ** 31));
+// A run's time depends on what it happens to get: a megabyte pasted at the
+// menu is answered by hundreds of megabytes of menus, and a megabyte left
+// in the plain view's field makes every key after it slow. Once a run has
+// gone on this long it takes no more keys or pastes and ends as any run
+// does, checked whole; what it took is checked all the same, whatever the
+// machine's load made of its pace (TREVIKO_PROPERTY_RUN_MS=Infinity takes
+// them all, to repeat a long run to its end).
+const RUN_MS = Number(process.env.TREVIKO_PROPERTY_RUN_MS || 15000);
+// Seeds that once made the slowest runs, kept: each view runs the first run
+// of each, as well as those of the seed of the day.
+const KEPT_SEEDS = [
+  1176383444, // a megabyte pasted into the plain view's field, and 200 MB of menus
+];
 const PATH = process.env.TREVIKO_PROPERTY_PATH;
 const REPLAY = process.env.TREVIKO_PROPERTY_REPLAY;
-// How long the tutor may take to answer an Enter; a megabyte takes a few
-// seconds at worst.
-const ANSWER_MS = 20000;
 // A line that brings no output (a blank line at the menu) is answered once
 // the tutor has read it and waits this long for more.
 const QUIET_MS = 100;
@@ -315,7 +328,7 @@ function firstDifference(actual, expected) {
  * @param {import('./recorded_page.js').Run} run
  * @param {{ actions: Action[], cooked: boolean, ended: boolean, label: string }} how
  */
-function checkRun(run, { actions, cooked, ended, label }) {
+async function checkRun(run, { actions, cooked, ended, label }) {
   if (cooked) {
     const typed = cookedInput(actions);
     const read = typed.bytes.subarray(0, run.read.length);
@@ -339,14 +352,18 @@ function checkRun(run, { actions, cooked, ended, label }) {
   if (result.error) throw result.error;
   assert.equal(result.status, 0, `${label}: the native program failed: ${result.stderr}`);
   const expected = ended ? result.stdout : result.stdout.subarray(0, run.wrote.length);
-  assert.ok(run.wrote.equals(expected), `${label}: page and native program, ${firstDifference(run.wrote, expected)}`);
+  const same =
+    run.wrote.length === expected.length &&
+    run.wrote.sha256 === crypto.createHash('sha256').update(expected).digest('hex');
+  if (!same) assert.fail(`${label}: page and native program, ${firstDifference(await run.wrote.bytes(), expected)}`);
   if (ended) assert.equal(run.status, 0, `${label}: the run's exit status`);
 }
 
 /**
  * What the person did so far: every action, and the step of the last
- * reload; the runs the page recorded are checked against it.
- * @typedef {{ actions: Action[], loadedAt: number }} Model
+ * reload; the runs the page recorded are checked against it. Until when it
+ * takes more, and how many it was given after that.
+ * @typedef {{ actions: Action[], loadedAt: number, until: number, untaken: number }} Model
  */
 
 /**
@@ -385,7 +402,7 @@ class Typist {
   async checkEndedRuns(model) {
     for (const run of await takeRuns(this.page)) {
       this.counts.runs += 1;
-      checkRun(run, {
+      await checkRun(run, {
         actions: this.actionsOf(model, run, model.actions.length - 1),
         cooked: this.view.cooked,
         ended: !run.replaced,
@@ -450,7 +467,7 @@ class Typist {
       await this.checkEndedRuns(model);
       for (const run of await takeRuns(page, true)) {
         this.counts.cut += 1;
-        checkRun(run, {
+        await checkRun(run, {
           actions: this.actionsOf(model, run, step - 1),
           cooked: view.cooked,
           ended: false,
@@ -461,7 +478,7 @@ class Typist {
       // A reload is Chromium's own: its page, reached through `native`.
       await page.native.reload();
       await recorderReady(page);
-      await this.expectFocus(10000);
+      await this.expectFocus(STEP_LIMIT_MS);
       model.loadedAt = step;
       this.counts.reloads += 1;
     }
@@ -494,11 +511,11 @@ class Typist {
           [before, QUIET_MS],
         ),
       (now) => now.answered,
-      { limitMs: ANSWER_MS, intervalMs: 10 },
+      { limitMs: STEP_LIMIT_MS, intervalMs: 10 },
     );
     assert.ok(
       met,
-      `no answer in ${ANSWER_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(value)}`,
+      `no answer in ${STEP_LIMIT_MS} ms: before the Enter ${JSON.stringify(before)}, now ${JSON.stringify(value)}`,
     );
     this.slowest = Math.max(this.slowest, Date.now() - started);
     await this.checkEndedRuns(model);
@@ -538,8 +555,11 @@ class Act {
     this.action = chosen;
   }
 
-  check() {
-    return true;
+  /** @param {Readonly<Model>} model */
+  check(model) {
+    if (Date.now() < model.until) return true;
+    /** @type {Model} */ (model).untaken += 1;
+    return false;
   }
 
   /**
@@ -557,59 +577,69 @@ class Act {
 
 const shared = sharedBrowserAndServer(test, { files: recordedFiles(true) });
 
+/**
+ * fast-check's runs of the view from one seed.
+ * @param {View} view
+ * @param {number} seed
+ * @param {number} numRuns
+ */
+async function runsOf(view, seed, numRuns) {
+  // Unbiased: fast-check leans its first runs to small values (a paste of
+  // one letter, a few steps), and a browser affords only a few runs.
+  const commands = fc.noBias(
+    fc.commands([action.map((chosen) => new Act(chosen))], { maxCommands: STEPS, size: 'max', replayPath: REPLAY }),
+  );
+  let tries = 0;
+  // Once a run has failed, fast-check tries smaller ones; those it would
+  // start after this time are skipped, and the smallest failure found is
+  // reported.
+  let shrinkUntil = Infinity;
+  const property = fc.asyncProperty(commands, async (acts) => {
+    fc.pre(Date.now() < shrinkUntil);
+    tries += 1;
+    const page = /** @type {Page} */ (await openRecordedPage(shared.browser, shared.server.base, view));
+    const typist = new Typist(page, view);
+    const started = Date.now();
+    /** @type {Model} */
+    const model = { actions: [], loadedAt: -1, until: started + RUN_MS, untaken: 0 };
+    try {
+      await typist.expectFocus(STEP_LIMIT_MS);
+      await fc.asyncModelRun(() => ({ model, real: typist }), acts);
+      await typist.finish(model);
+      const { counts } = typist;
+      console.log(
+        `${view.name}, seed ${seed}, try ${tries}: ${model.actions.length} steps` +
+          `${model.untaken > 0 ? ` (${model.untaken} more not taken after ${RUN_MS} ms)` : ''}, ` +
+          `${((Date.now() - started) / 1000).toFixed(1)} s: ${counts.runs} runs ended and checked, ` +
+          `${counts.cut} cut off by ${counts.reloads} reloads; the focus brought back ${counts.refocused} times ` +
+          `after a Tab; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${typist.slowest} ms; ` +
+          `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
+      );
+    } catch (error) {
+      shrinkUntil = Math.min(shrinkUntil, Date.now() + SHRINK_MS);
+      const last = model.actions.at(-1);
+      if (error instanceof Error)
+        error.message = `step ${model.actions.length - 1}${last ? ` (${describe(last)})` : ''}: ${error.message}`;
+      throw error;
+    } finally {
+      await page.close();
+    }
+  });
+  try {
+    await fc.assert(property, { seed, path: PATH, numRuns });
+  } catch (error) {
+    if (error instanceof Error)
+      error.message =
+        `the ${view.name} view, seed ${seed} (TREVIKO_PROPERTY_SEED=${seed} repeats it; with fast-check's path ` +
+        `and replayPath below as TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY, the shrunk case): ${error.message}` +
+        (error.cause instanceof Error ? `\nthe failure: ${error.cause.message}` : '');
+    throw error;
+  }
+}
+
 for (const view of VIEWS) {
   test(`the ${view.name} view under runs of up to ${STEPS} random keys and pastes`, async () => {
-    // Unbiased: fast-check leans its first runs to small values (a paste of
-    // one letter, a few steps), and a browser affords only a few runs.
-    const commands = fc.noBias(
-      fc.commands([action.map((chosen) => new Act(chosen))], { maxCommands: STEPS, size: 'max', replayPath: REPLAY }),
-    );
-    let tries = 0;
-    // Once a run has failed, fast-check tries smaller ones; those it would
-    // start after this time are skipped, and the smallest failure found is
-    // reported.
-    let shrinkUntil = Infinity;
-    const property = fc.asyncProperty(commands, async (acts) => {
-      fc.pre(Date.now() < shrinkUntil);
-      tries += 1;
-      const page = /** @type {Page} */ (await openRecordedPage(shared.browser, shared.server.base, view));
-      const typist = new Typist(page, view);
-      /** @type {Model} */
-      const model = { actions: [], loadedAt: -1 };
-      try {
-        await typist.expectFocus(10000);
-        await fc.asyncModelRun(() => ({ model, real: typist }), acts);
-        await typist.finish(model);
-        const { counts } = typist;
-        console.log(
-          `${view.name}, seed ${SEED}, try ${tries}: ${model.actions.length} steps: ${counts.runs} runs ended and checked, ` +
-            `${counts.cut} cut off by ${counts.reloads} reloads; the focus brought back ${counts.refocused} times ` +
-            `after a Tab; ${counts.enters} Enters answered, the slowest (or the quiet after it) in ${typist.slowest} ms; ` +
-            `${counts.pastes} pastes of ${counts.pasted} characters in all, the longest ${counts.longest}`,
-        );
-      } catch (error) {
-        shrinkUntil = Math.min(shrinkUntil, Date.now() + SHRINK_MS);
-        const last = model.actions.at(-1);
-        if (error instanceof Error)
-          error.message = `step ${model.actions.length - 1}${last ? ` (${describe(last)})` : ''}: ${error.message}`;
-        throw error;
-      } finally {
-        await page.close();
-      }
-    });
-    try {
-      await fc.assert(property, {
-        seed: SEED,
-        path: PATH,
-        numRuns: RUNS,
-      });
-    } catch (error) {
-      if (error instanceof Error)
-        error.message =
-          `the ${view.name} view, seed ${SEED} (TREVIKO_PROPERTY_SEED=${SEED} repeats it; with fast-check's path ` +
-          `and replayPath below as TREVIKO_PROPERTY_PATH and TREVIKO_PROPERTY_REPLAY, the shrunk case): ${error.message}` +
-          (error.cause instanceof Error ? `\nthe failure: ${error.cause.message}` : '');
-      throw error;
-    }
+    if (!process.env.TREVIKO_PROPERTY_SEED) for (const seed of KEPT_SEEDS) await runsOf(view, seed, 1);
+    await runsOf(view, SEED, RUNS);
   });
 }

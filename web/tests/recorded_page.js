@@ -11,10 +11,11 @@ import { poll } from './engines/common.js';
 
 /** @typedef {import('./engines/common.js').DrivenPage} Page */
 /**
- * A run of the tutor as the tests see it: what it read and wrote, whether
- * it read the end of input, whether a new run began while it still ran,
- * its exit status once it ended, and the test's step at which it began.
- * @typedef {{ read: Buffer, wrote: Buffer, sawEnd: boolean, replaced: boolean, status: number | null, startedAt: number | undefined }} Run
+ * A run of the tutor as the tests see it: what it read, and the length and
+ * SHA-256 of what it wrote, with a way to have the bytes; whether it read
+ * the end of input, whether a new run began while it still ran, its exit
+ * status once it ended, and the test's step at which it began.
+ * @typedef {{ read: Buffer, wrote: { length: number, sha256: string, bytes: () => Promise<Buffer> }, sawEnd: boolean, replaced: boolean, status: number | null, startedAt: number | undefined }} Run
  */
 
 // Runs in the page after treviko.js. For every run, when `keep`: its input
@@ -111,33 +112,57 @@ export async function recorderReady(page) {
 
 // Takes the records of the runs that have ended out of the page, and of the
 // one still running too when `all`; each as { read, wrote, sawEnd,
-// replaced, status, startedAt } with Buffers of the bytes.
+// replaced, status, startedAt }: what it read as a Buffer, what it wrote as
+// its length and SHA-256. A run may write hundreds of megabytes, which take
+// seconds to come out of the page: wrote.bytes() brings them, from the runs
+// taken last.
 /**
  * @param {Page} page
  * @param {boolean} [all]
  * @returns {Promise<Run[]>}
  */
 export async function takeRuns(page, all = false) {
-  const taken = await page.evaluate((everything) => {
+  const taken = await page.evaluate(async (everything) => {
+    const record = /** @type {any} */ (globalThis).trevikoRecord;
     /** @type {any[]} */
-    const runs = /** @type {any} */ (globalThis).trevikoRecord.runs;
-    const count = everything ? runs.length : runs.findIndex((record) => record.status === null);
-    const binary = (/** @type {Uint8Array[]} */ chunks) => {
+    const runs = record.runs;
+    const count = everything ? runs.length : runs.findIndex((run) => run.status === null);
+    const joined = (/** @type {Uint8Array[]} */ chunks) => {
+      const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      }
+      return bytes;
+    };
+    // Bytes as a string of one character each, which comes out whole.
+    const binary = (/** @type {Uint8Array} */ bytes) => {
       /** @type {string[]} */
       const parts = [];
-      for (const chunk of chunks) {
-        for (let at = 0; at < chunk.length; at += 8192)
-          parts.push(String.fromCharCode(...chunk.subarray(at, at + 8192)));
-      }
+      for (let at = 0; at < bytes.length; at += 8192) parts.push(String.fromCharCode(...bytes.subarray(at, at + 8192)));
       return parts.join('');
     };
-    return runs
-      .splice(0, count < 0 ? runs.length : count)
-      .map((record) => ({ ...record, read: binary(record.read), wrote: binary(record.wrote) }));
+    const wrote = runs.splice(0, count < 0 ? runs.length : count).map((run) => ({ run, bytes: joined(run.wrote) }));
+    record.wroteOf = (/** @type {number} */ index) => binary(wrote[index].bytes);
+    return Promise.all(
+      wrote.map(async ({ run, bytes }) => {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        const hex = [...digest].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+        return { ...run, read: binary(joined(run.read)), wrote: { length: bytes.length, sha256: hex } };
+      }),
+    );
   }, all);
-  return taken.map((record) => ({
+  return taken.map((record, index) => ({
     ...record,
     read: Buffer.from(record.read, 'latin1'),
-    wrote: Buffer.from(record.wrote, 'latin1'),
+    wrote: {
+      ...record.wrote,
+      bytes: async () =>
+        Buffer.from(
+          await page.evaluate((at) => /** @type {any} */ (globalThis).trevikoRecord.wroteOf(at), index),
+          'latin1',
+        ),
+    },
   }));
 }
