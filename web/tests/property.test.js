@@ -19,7 +19,7 @@
 // mended, stays as a case of its own in the tests of the part that was
 // wrong (line_discipline.test.js for the line discipline).
 
-import test from 'node:test';
+import test, { describe as suite } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fc from 'fast-check';
@@ -52,7 +52,7 @@ const SEED = Number(process.env.TREVIKO_PROPERTY_SEED || crypto.randomInt(2 ** 3
 // them all, to repeat a long run to its end).
 const RUN_MS = Number(process.env.TREVIKO_PROPERTY_RUN_MS || 15000);
 // Seeds that once made the slowest runs, kept: each view runs the first run
-// of each, as well as those of the seed of the day.
+// of each, as well as those of the seed of the day, unless a seed is given.
 const KEPT_SEEDS = [
   1176383444, // a megabyte pasted into the plain view's field, and 200 MB of menus
 ];
@@ -637,9 +637,14 @@ async function runsOf(view, seed, numRuns) {
   }
 }
 
-for (const view of VIEWS) {
-  test(`the ${view.name} view under runs of up to ${STEPS} random keys and pastes`, async () => {
-    if (!process.env.TREVIKO_PROPERTY_SEED) for (const seed of KEPT_SEEDS) await runsOf(view, seed, 1);
-    await runsOf(view, SEED, RUNS);
-  });
-}
+// Each view and seed in a page of its own, side by side: a run waits on
+// its page far more than it works.
+suite('random typing', { concurrency: true }, () => {
+  for (const view of VIEWS) {
+    if (!process.env.TREVIKO_PROPERTY_SEED) {
+      for (const seed of KEPT_SEEDS)
+        test(`the ${view.name} view, the first run of kept seed ${seed}`, () => runsOf(view, seed, 1));
+    }
+    test(`the ${view.name} view under runs of up to ${STEPS} random keys and pastes`, () => runsOf(view, SEED, RUNS));
+  }
+});
