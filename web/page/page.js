@@ -231,11 +231,28 @@ function runPage() {
   // A narrow screen, or a touch screen with no mouse or touchpad beside it,
   // gets the plain view: an 80-column terminal needs about 800 CSS pixels,
   // and a soft keyboard works best with a text field of the page's own.
+  const desk = matchMedia('(min-width: 50rem) and (any-pointer: fine)');
   function chosenView() {
     if (location.hash === '#plain') return plain;
     if (location.hash === '#terminal') return terminal;
-    return matchMedia('(min-width: 50rem) and (any-pointer: fine)').matches ? terminal : plain;
+    return desk.matches ? terminal : plain;
   }
+
+  // A frame of a course site on another origin learns its size from the
+  // page around it, which on a busy machine may come after this script has
+  // chosen the view by a size of nothing. Until the student has done
+  // anything, the view follows the window as it turns out to be.
+  let untouched = true;
+  for (const event of ['keydown', 'pointerdown', 'input']) {
+    addEventListener(event, () => (untouched = false), { capture: true, once: true });
+  }
+  desk.addEventListener('change', () => {
+    if (!untouched || chosenView() === active) return;
+    const focused = document.activeElement;
+    const hadFocus = !focused || focused === document.body || active.input()?.contains(focused);
+    show(chosenView());
+    if (hadFocus) active.focus();
+  });
 
   plainChoice.addEventListener('change', () => show(plainChoice.checked ? plain : terminal));
   // The terminal's box is on show while its files still load, the first

@@ -5,6 +5,8 @@
 // (the node asked about, the right nodes, the wrong picks) exactly where
 // those names stand; in light and dark, and in forced colours the cursor
 // and the marks stay visible.
+// A window that comes to a desk's width before it is used shows the
+// terminal.
 //
 // Colour schemes, forced colours and a resized window are Chromium's: the
 // resize reaches its page through `page.native`.
@@ -233,3 +235,29 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
     }
   });
 }
+
+test("a window that comes to a desk's width before anything is done in it shows the terminal", async () => {
+  // As a frame of a course site on another origin may: it learns its
+  // size from the page around it, late on a busy machine.
+  const page = await shared.browser.open(`${shared.server.base}index.html`, { viewport: { width: 600, height: 800 } });
+  try {
+    await until(
+      page,
+      () => /Please make your choice/.test(document.getElementById('plain-log')?.textContent || ''),
+      undefined,
+      'the menu in the plain view, at 600 px',
+    );
+    await page.native.setViewportSize(DESKS[0]);
+    await until(
+      page,
+      () =>
+        document.getElementById('plain-view')?.hidden === true &&
+        document.activeElement?.classList.contains('xterm-helper-textarea') === true,
+      undefined,
+      'the terminal, with the focus, at a desk',
+    );
+    assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+  } finally {
+    await page.close();
+  }
+});
