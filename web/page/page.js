@@ -249,9 +249,9 @@ function runPage() {
   desk.addEventListener('change', () => {
     if (!untouched || chosenView() === active) return;
     const focused = document.activeElement;
-    const hadFocus = !focused || focused === document.body || active.input()?.contains(focused);
+    const hadFocus = !focused || focused === document.body || active?.input()?.contains(focused);
     show(chosenView());
-    if (hadFocus) active.focus();
+    if (hadFocus) active?.focus();
   });
 
   plainChoice.addEventListener('change', () => show(plainChoice.checked ? plain : terminal));
