@@ -356,13 +356,7 @@ const HEAR_WALKS = () => {
  * @returns {Promise<HeardWalk>}
  */
 async function walkNote(page, count) {
-  await until(
-    page,
-    (index) => /** @type {any} */ (window).walkNotes.length > index,
-    count,
-    'the walk note',
-    SHOW_LIMIT_MS,
-  );
+  await until(page, (index) => /** @type {any} */ (window).walkNotes.length > index, count, 'the walk note');
   return page.evaluate((index) => /** @type {any} */ (window).walkNotes[index], count);
 }
 
@@ -372,7 +366,6 @@ const walkOpen = (/** @type {Page} */ page) =>
     () => /** @type {HTMLDialogElement | null} */ (document.getElementById('walk'))?.open === true,
     undefined,
     'the walk open',
-    SHOW_LIMIT_MS,
   );
 const walkText = (/** @type {Page} */ page, /** @type {string} */ id) =>
   page.evaluate((chosen) => document.getElementById(chosen)?.textContent ?? '', id);
@@ -672,13 +665,7 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
             await workThrough(page, view, await walkNote(page, question), right[question]);
             if (view.name === 'plain') await page.click('#walk-leave');
             else await page.press('#walk-leave', 'Enter');
-            await until(
-              page,
-              (selector) => document.activeElement?.matches(selector),
-              work(view),
-              'the focus back',
-              SHOW_LIMIT_MS,
-            );
+            await until(page, (selector) => document.activeElement?.matches(selector), work(view), 'the focus back');
             await expectView(page, view, viewFor(view, lines), `after the walk of ${JSON.stringify(answer)}`);
           }
         }
@@ -713,7 +700,6 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
           () => !(/** @type {HTMLDialogElement | null} */ (document.getElementById('walk'))?.open === true),
           undefined,
           'the walk left',
-          SHOW_LIMIT_MS,
         );
         await expectView(page, view, viewFor(view, lines), 'the session as it was');
 
