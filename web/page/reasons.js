@@ -5,6 +5,7 @@
 // given more than once where that makes it wrong; where the answer names
 // nothing and nothing was missed, the walk's last word. The first shows;
 // the rest fold.
+import { element } from './element.js';
 import { walkNoteOf } from './walk.js';
 import { factWords, notInTree, reasonWords, repeatedWords, stepAnswer } from './walk_words.js';
 
@@ -60,48 +61,30 @@ export function reasonsAndWalk(verdict, note, work) {
   button.addEventListener('click', (event) => work(note, button, event.detail === 0));
   // A right answer: why, in one line, the walk's last answer.
   if (verdict.correct) {
-    const why = document.createElement('p');
-    why.className = 'why reason';
-    why.textContent = `Why: ${stepAnswer(walk.steps[walk.steps.length - 1], walk)}`;
+    const why = element('p', 'why reason', `Why: ${stepAnswer(walk.steps[walk.steps.length - 1], walk)}`);
     button.classList.add('when-tall');
     return [why, button];
   }
   // Otherwise the first reason shows; the rest fold, beside the button, so
   // that a phone keeps the question and the field in sight.
   const lines = reasonLines(verdict, walk);
-  const first = document.createElement('p');
-  first.className = 'reason when-tall';
-  first.textContent = lines[0] ?? '';
-  const row = document.createElement('div');
-  row.className = 'why-more';
+  const first = element('p', 'reason when-tall', lines[0]);
+  const row = element('div', 'why-more');
   // A short window shows none of them until asked: the summary then says
   // how many there are, all of them in the fold.
-  const fold = document.createElement('details');
-  const summary = document.createElement('summary');
-  const count = (/** @type {string} */ className, /** @type {string} */ text) => {
-    const span = document.createElement('span');
-    span.className = className;
-    span.textContent = text;
-    return span;
-  };
+  const fold = element('details');
+  const summary = element('summary');
   summary.append(
-    count('when-tall', `${lines.length - 1} more`),
-    count('when-short', lines.length === 1 ? 'Why' : `Why (${lines.length})`),
+    element('span', 'when-tall', `${lines.length - 1} more`),
+    element('span', 'when-short', lines.length === 1 ? 'Why' : `Why (${lines.length})`),
   );
-  const more = document.createElement('ul');
-  more.className = 'reasons';
-  lines.forEach((line, index) => {
-    const item = document.createElement('li');
-    item.textContent = line;
-    if (index === 0) item.className = 'when-short';
-    more.append(item);
-  });
+  const more = element('ul', 'reasons');
+  lines.forEach((line, index) => more.append(element('li', index === 0 ? 'when-short' : '', line)));
   fold.append(summary, more);
   if (lines.length > 1) fold.classList.add('has-more');
   row.append(fold);
   row.append(button);
-  const why = document.createElement('div');
-  why.className = 'why';
+  const why = element('div', 'why');
   why.append(...(first.textContent ? [first] : []), row);
   return [why];
 }

@@ -1,0 +1,107 @@
+// @ts-check
+// The last answer's result beside the answer field: the tutor's feedback
+// repeated, the marks in words, the reasons and the walk's opener
+// (reasons.js), and, once the menu has followed a topic's last answer and
+// the tree has gone up out of sight, a marked copy of that tree. A card
+// is made empty; clearing the view makes a new one.
+import { verdictInWords } from './tree_marks.js';
+import { reasonsAndWalk } from './reasons.js';
+import { element, forTheEye } from './element.js';
+
+/** @typedef {import('./tree_marks.js').Verdict} Verdict */
+
+/**
+ * @typedef {object} ResultCard
+ * @property {(verdict: Verdict) => void} show the verdict's result
+ * @property {(walk: unknown, work: (walk: unknown, from: HTMLElement, typing: boolean) => void) => void} explain
+ *   the reasons and the walk's opener under the result shown, if the walk
+ *   note goes with it
+ * @property {() => void} judged an answer was judged
+ * @property {(resultWaiting: boolean) => void} menu the menu came, a result
+ *   waiting to be shown or not
+ * @property {() => boolean} question a question came: the result goes if it
+ *   was an earlier topic's, and says so
+ * @property {(drawing: Element | null) => void} showTree the copy of the
+ *   marked tree, if the result wants one
+ */
+
+/**
+ * @param {HTMLElement} result
+ * @returns {ResultCard}
+ */
+export function createResultCard(result) {
+  /** @type {Verdict | null} */
+  let shown = null;
+  // Since the last menu, no answer was judged: the result shown is an
+  // earlier topic's, and goes when the next question comes.
+  let old = false;
+  // The menu follows the last answer of a topic, and the tree it was asked
+  // on has gone up out of sight: the result shows a copy of it, marked.
+  let treeWanted = false;
+
+  result.hidden = true;
+  result.replaceChildren();
+
+  /** @param {Verdict} verdict */
+  function show(verdict) {
+    const feedback = element('p', 'feedback verdict');
+    // The tutor's own words, which its output, read out already, holds.
+    feedback.append(
+      forTheEye(element('span', '', verdict.correct ? '✓ ' : '✗ ')),
+      forTheEye(element('span', '', verdict.feedback)),
+    );
+    const parts = [feedback];
+    verdictInWords(verdict).forEach((words, index) => {
+      const said = element('p');
+      said.append(words);
+      if (index === 0 && !verdict.correct) said.append(' ', legend());
+      parts.push(said);
+    });
+    result.classList.toggle('is-wrong', !verdict.correct);
+    result.replaceChildren(...parts);
+    result.hidden = false;
+    shown = verdict;
+  }
+
+  return {
+    show,
+    explain(walk, work) {
+      if (shown) result.append(...reasonsAndWalk(shown, walk, work));
+    },
+    judged() {
+      old = false;
+    },
+    menu(resultWaiting) {
+      treeWanted = (resultWaiting || !result.hidden) && !old;
+      old = true;
+    },
+    question() {
+      treeWanted = false;
+      result.querySelector('.tree-copy')?.remove();
+      const wasOld = old;
+      if (old) result.hidden = true;
+      old = false;
+      return wasOld;
+    },
+    // The copy is for the eye (the words say what it shows).
+    showTree(drawing) {
+      if (!treeWanted || !drawing) return;
+      treeWanted = false;
+      const copy = /** @type {HTMLElement} */ (drawing.cloneNode(true));
+      copy.removeAttribute('role');
+      copy.removeAttribute('aria-label');
+      copy.removeAttribute('aria-description');
+      copy.className = 'tree-copy drawing';
+      result.querySelector('.tree-copy')?.remove();
+      result.querySelector('.feedback')?.after(forTheEye(copy));
+    },
+  };
+}
+
+// How the marks on the tree look, for the eye (the words say it already).
+function legend() {
+  const legend = forTheEye(element('span', 'legend'));
+  const sample = (/** @type {string} */ mark) => element('span', `node ${mark}`, mark);
+  legend.append('(tree: ', sample('asked'), ' ', sample('right'), ' ', sample('wrong'), ')');
+  return legend;
+}
