@@ -5,7 +5,7 @@
 // pressing it adds or takes away that word; a menu entry's button sends
 // its number, as typing it would.
 
-import { element } from './element.js';
+import { element } from './elements.js';
 
 /** @typedef {import('./tree_marks.js').DrawnNode} DrawnNode */
 /** @typedef {import('./notes.js').MenuEntry} MenuEntry */

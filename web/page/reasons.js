@@ -5,7 +5,7 @@
 // given more than once where that makes it wrong; where the answer names
 // nothing and nothing was missed, the walk's last word. The first shows;
 // the rest fold.
-import { element } from './element.js';
+import { element } from './elements.js';
 import { walkNoteOf } from './walk.js';
 import { factWords, notInTree, reasonWords, repeatedWords, stepAnswer } from './walk_words.js';
 

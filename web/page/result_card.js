@@ -6,7 +6,7 @@
 // is made empty; clearing the view makes a new one.
 import { verdictInWords } from './tree_marks.js';
 import { reasonsAndWalk } from './reasons.js';
-import { element, forTheEye } from './element.js';
+import { element, forTheEye } from './elements.js';
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
 
