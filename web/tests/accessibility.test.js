@@ -224,7 +224,12 @@ for (const view of VIEWS) {
       const output = await typeLines(page, view, EXERCISE);
       const work = view === plain ? '#result button.work' : '#terminal-aside button.work';
       await page.press(work, 'Enter');
-      await until(page, () => document.getElementById('walk-spoken')?.textContent !== '', undefined, 'the walk said');
+      await until(
+        page,
+        () => /Step 1 of \d: /.test(document.getElementById('walk-spoken')?.textContent ?? ''),
+        undefined,
+        'the walk said its first step',
+      );
       const tree = drawnTrees(nativeOutput(EXERCISE, false).toString())[0];
       assert.match(await spoken(), /Step 1 of \d: \S.*\?/, 'the step said');
       assert.ok((await spoken()).includes(`The tree: ${tree}.`), 'the tree said in bracket notation');
@@ -249,6 +254,12 @@ for (const view of VIEWS) {
 
       await page.type('#walk-answer', 'q');
       await key('Enter');
+      await until(
+        page,
+        () => (document.getElementById('walk-spoken')?.textContent ?? '').startsWith('Not quite.'),
+        undefined,
+        "the step's verdict said",
+      );
       assert.match(await spoken(), /^Not quite\. .*Right: .*\. Yours: q\./, 'the verdict and the marks in words');
       assert.equal(await focusedId(page), 'walk-next', 'the focus on the next step');
       await key('Escape');

@@ -154,6 +154,15 @@ const MENU = 'Please make your choice (1-7):';
 const QUESTION = 'is a sister of which node(s)?';
 
 /**
+ * Whether the focus is in the element `selector` names, or is that element.
+ * @param {string} selector
+ */
+function hasFocus(selector) {
+  const focused = document.activeElement;
+  return focused !== null && (document.querySelector(selector)?.contains(focused) ?? false);
+}
+
+/**
  * A sister exercise answered, the input ended, a new session started and
  * the view switched, as a person does it in the view the frame opened
  * with: in the plain view with its field and buttons, in the terminal with
@@ -166,6 +175,7 @@ async function useView(page, frame, view) {
   const input = view === 'plain' ? '#answer' : '#terminal-box';
   await untilTold(frame, view, MENU, 1, 'the menu');
   await frame.click(input);
+  await until(frame, hasFocus, input, `the focus in the ${view} view`);
   await page.keyboard.type('3');
   await page.keyboard.press('Enter');
   await untilTold(frame, view, QUESTION, 1, 'the question');
@@ -183,6 +193,9 @@ async function useView(page, frame, view) {
   await frame.click('label[for="plain-choice"]');
   await until(frame, shows, `${other}-view`, `the ${other} view, switched to`);
   await frame.click(other === 'plain' ? '#answer' : '#terminal-box');
+  // The terminal's files may still be loading when it is first clicked: it
+  // takes the focus once they have come, and a person types once it has.
+  await until(frame, hasFocus, other === 'plain' ? '#answer' : '#terminal-box', `the focus in the ${other} view`);
   await page.keyboard.type('7');
   await page.keyboard.press('Enter');
   await until(frame, shows, 'restart', `the end of the session, in the ${other} view`);
