@@ -151,8 +151,19 @@ function createTerminalView({ element, container, log, template, host }) {
     // Tab types a tab, as at a terminal; Shift+Tab, which sends nothing
     // the tutor could use, moves the focus out of the terminal instead, and
     // so does Tab once the session has ended, towards the button that
-    // starts a new one.
-    term.attachCustomKeyEventHandler((event) => !(event.key === 'Tab' && (event.shiftKey || host.ended)));
+    // starts a new one. That key comes up wherever the focus went, and
+    // xterm.js, which saw it go down, would go on taking a key as held and,
+    // once the focus is back, drop the first text that comes with no key of
+    // its own (an emoji picker's, an input method's, dictation's), as the
+    // Backspace watch below would misread a soft keyboard's erasure. So the
+    // terminal hears the key come up at once: a Tab that leaves, which goes
+    // no further than the key it answers.
+    const leaves = (/** @type {KeyboardEvent} */ event) => event.key === 'Tab' && (event.shiftKey || host.ended);
+    term.attachCustomKeyEventHandler((event) => {
+      if (!leaves(event)) return true;
+      if (event.type === 'keydown') textarea.dispatchEvent(new KeyboardEvent('keyup', { key: 'Tab', shiftKey: true }));
+      return false;
+    });
     term.onData((data) => {
       if (!shown) return;
       if (host.ended) {

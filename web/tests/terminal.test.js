@@ -6,7 +6,8 @@
 // those names stand; in light and dark, and in forced colours the cursor
 // and the marks stay visible.
 // A window that comes to a desk's width before it is used shows the
-// terminal.
+// terminal. Text that comes with no key reaches the terminal after Tab or
+// Shift+Tab has taken the focus out and back.
 //
 // Colour schemes, forced colours and a resized window are Chromium's: the
 // resize reaches its page through `page.native`.
@@ -115,6 +116,22 @@ function contrast(/** @type {string} */ one, /** @type {string} */ other) {
   return (light + 0.05) / (dark + 0.05);
 }
 
+/**
+ * Waits until a row of the terminal shows `text`.
+ * @param {import('./engines/common.js').DrivenPage} page
+ * @param {string} text
+ */
+const onTerminal = (page, text) =>
+  until(
+    page,
+    (wanted) =>
+      [...document.querySelectorAll('#terminal-box .xterm-rows > div')].some((row) =>
+        row.textContent?.replace(/\u00a0/g, ' ').includes(wanted),
+      ),
+    text,
+    `"${text}" on the terminal`,
+  );
+
 const shared = sharedBrowserAndServer(test);
 
 for (const { name, viewport, colorScheme, forcedColors } of CASES) {
@@ -129,16 +146,7 @@ for (const { name, viewport, colorScheme, forcedColors } of CASES) {
         await page.type(terminal.input, text);
         await page.press(terminal.input, 'Enter');
       };
-      const waitFor = (/** @type {string} */ text) =>
-        until(
-          page,
-          (wanted) =>
-            [...document.querySelectorAll('#terminal-box .xterm-rows > div')].some((row) =>
-              row.textContent?.replace(/\u00a0/g, ' ').includes(wanted),
-            ),
-          text,
-          `"${text}" on the terminal`,
-        );
+      const waitFor = (/** @type {string} */ text) => onTerminal(page, text);
       // At a prompt: the terminal fits the window, and its cursor's row is
       // inside it; so are these lines.
       const atPrompt = async (/** @type {string} */ label, /** @type {string[]} */ lines = []) => {
@@ -261,3 +269,48 @@ test("a window that comes to a desk's width before anything is done in it shows 
     await page.close();
   }
 });
+
+// Tab at a session's end, and Shift+Tab at any time, take the focus out of
+// the terminal, and the key comes up wherever the focus went. Text that then
+// comes with no key of its own (an emoji picker's, an input method's,
+// dictation's), once the student is back in the terminal, reaches it all
+// the same: drawn, and a new session's like any key typed into it.
+const LEAVING = [
+  { name: 'Tab, at the end of a session, then a new one by a pasted Enter', key: 'Tab', ended: true },
+  { name: 'Shift+Tab, while a session runs', key: 'Shift+Tab', ended: false },
+];
+
+for (const { name, key, ended } of LEAVING) {
+  test(`text with no key reaches the terminal after ${name}`, async () => {
+    const page = await shared.browser.open(`${shared.server.base}index.html${terminal.address}`, {
+      viewport: DESKS[0],
+    });
+    try {
+      await onTerminal(page, 'Please make your choice');
+      if (ended) {
+        await terminal.endInput(page);
+        await until(page, () => document.getElementById('restart')?.hidden === false, undefined, 'the session ended');
+      }
+      await page.press(terminal.input, key);
+      await until(
+        page,
+        () => !document.activeElement?.classList.contains('xterm-helper-textarea'),
+        undefined,
+        'the focus out of the terminal',
+      );
+      await page.evaluate(
+        (input) => /** @type {HTMLElement} */ (document.querySelector(input)).focus(),
+        terminal.input,
+      );
+      if (ended) {
+        await terminal.paste(page, '\r');
+        await until(page, () => document.getElementById('restart')?.hidden === true, undefined, 'a new session');
+      }
+      await page.native.keyboard.insertText('世');
+      await onTerminal(page, '世');
+      assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+    } finally {
+      await page.close();
+    }
+  });
+}
