@@ -686,11 +686,14 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
         // The second question's walk asks (its node is no root, since it
         // has nodes above it).
         const lines = ['1', right[0], wrong(1)];
-        for (const line of lines) {
+        // Each line once the tutor has answered the one before: a line
+        // typed ahead goes on the screen where it was typed, as at a
+        // terminal, not after the prompt it will answer.
+        for (const [index, line] of lines.entries()) {
           await page.type(view.input, line);
           await page.press(view.input, 'Enter');
+          await expectView(page, view, viewFor(view, lines.slice(0, index + 1)), `after ${JSON.stringify(line)}`);
         }
-        await expectView(page, view, viewFor(view, lines), 'the wrong answer');
         await openWalk(page, view);
         await page.type('#walk-answer', 'zz');
         await page.press('#walk-answer', 'Enter');
