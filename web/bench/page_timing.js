@@ -90,21 +90,30 @@ export async function feedback(page, input) {
   );
   await page.type(input, 'q');
   await page.press(input, 'Enter');
-  await until(
-    page,
-    () =>
-      'Congratulations' in /** @type {any} */ (window).benchmark.seen ||
-      'Sorry' in /** @type {any} */ (window).benchmark.seen,
-    undefined,
-    'the feedback',
-  );
+  await untilSeen(page, ['Congratulations', 'Sorry'], 'the feedback');
   // The reasons and the button that works the answer through come with it.
-  await until(page, () => 'Work it through' in /** @type {any} */ (window).benchmark.seen, undefined, 'the reasons');
+  await untilSeen(page, ['Work it through'], 'the reasons');
   return page.evaluate(() => {
     /** @type {Benchmark} */
     const { seen, enter } = /** @type {any} */ (window).benchmark;
     return Math.max(seen.Congratulations ?? seen.Sorry, seen['Work it through']) - enter;
   });
+}
+
+/**
+ * Waits until the page has shown one of `texts`, which it has been told to
+ * watch for.
+ * @param {Page} page
+ * @param {string[]} texts
+ * @param {string} label
+ */
+function untilSeen(page, texts, label) {
+  return until(
+    page,
+    (/** @type {string[]} */ wanted) => wanted.some((text) => text in /** @type {any} */ (window).benchmark.seen),
+    texts,
+    label,
+  );
 }
 
 // Milliseconds from the tap that checks a walk's first step to its verdict
@@ -121,14 +130,7 @@ export async function stepVerdict(page, work) {
   await page.evaluate(() => /** @type {any} */ (window).benchmark.wanted.push('Not quite', 'Right.'));
   await page.click('#walk-taps button');
   await page.click('#walk-check');
-  await until(
-    page,
-    () =>
-      'Not quite' in /** @type {any} */ (window).benchmark.seen ||
-      'Right.' in /** @type {any} */ (window).benchmark.seen,
-    undefined,
-    "the step's verdict",
-  );
+  await untilSeen(page, ['Not quite', 'Right.'], "the step's verdict");
   return page.evaluate(() => {
     /** @type {Benchmark} */
     const { seen, tap } = /** @type {any} */ (window).benchmark;
