@@ -152,24 +152,25 @@ export function stepAnswer(asked, note) {
   const n = of[0] ?? '';
   const them = nameList(right);
   const none = right.length === 0;
+  const one = right.length === 1;
   /** @type {Record<string, string>} */
   const said = {
     parent: `The node right above ${n} is ${them}.`,
-    ancestors: `The nodes above ${n} are ${them}.`,
+    ancestors: one ? `The node above ${n} is ${them}.` : `The nodes above ${n} are ${them}.`,
     daughters: none ? `Nothing is below ${n}.` : `The nodes right below ${n} are ${them}.`,
     descendants: none ? `${n} dominates nothing.` : `${n} dominates ${them}.`,
     'without-self': none ? `Nothing is left: ${n} has no sister.` : `${them} is left: the sister of ${n}.`,
     'without-subtree': none
       ? `Nothing is left: ${n} c-commands nothing.`
-      : `What is left is ${them}: ${n} c-commands them.`,
+      : `What is left is ${them}: ${n} c-commands ${one ? 'it' : 'them'}.`,
     'daughters-of-ancestors': `Right below them: ${them}.`,
     'without-line': none
       ? `Nothing is left: nothing c-commands ${n}.`
-      : `What is left is ${them}: they c-command ${n}.`,
+      : `What is left is ${them}: ${one ? 'it c-commands' : 'they c-command'} ${n}.`,
     'c-commands': none ? `${n} c-commands nothing.` : `${n} c-commands ${them}.`,
     'closest-complement': `The closest complement of ${n} is ${them}.`,
     'complement-head': `${n} governs ${them}.`,
-    'c-commanders': none ? `Nothing c-commands ${n}.` : `${them} c-command${right.length === 1 ? 's' : ''} ${n}.`,
+    'c-commanders': none ? `Nothing c-commands ${n}.` : `${them} c-command${one ? 's' : ''} ${n}.`,
     'complement-of': `${them} has ${n} as its closest complement.`,
     'head-of-complement': `${them} has ${by} as its closest complement, so ${them} governs ${n} too.`,
   };
