@@ -10,19 +10,76 @@
 
 namespace treviko {
 
-// The menu as print_menu writes it.
-inline constexpr std::string_view MENU_TEXT =
-    "\n\tWhat do you want to practice?\n"
-    "\t\t1. dominate\n"
-    "\t\t2. immediately dominate\n"
-    "\t\t3. sister\n"
-    "\t\t4. C-command\n"
-    "\t\t5. head-complement\n"
-    "\t\t6. government\n"
-    "\t\t7. quit\n"
-    "\t\tPlease make your choice (1-7):  ";
+// The menu's entries, in the order it lists them: a number each, a digit,
+// and the topic's name. Its text and its note are both made from them.
+struct MenuEntry {
+  std::int32_t number;
+  std::string_view name;
+};
 
-inline constexpr std::int32_t QUIT = 7;
+inline constexpr std::array<MenuEntry, 7> MENU_ENTRIES{{
+    {1, "dominate"},
+    {2, "immediately dominate"},
+    {3, "sister"},
+    {4, "C-command"},
+    {5, "head-complement"},
+    {6, "government"},
+    {7, "quit"},
+}};
+
+inline constexpr std::string_view MENU_HEADING = "\n\tWhat do you want to practice?\n";
+inline constexpr std::string_view MENU_PROMPT = "Please make your choice (1-7):";
+
+inline constexpr std::int32_t QUIT = MENU_ENTRIES.back().number;
+
+// The entries are numbered 1, 2, 3... in the order listed, a digit each,
+// the last one quitting.
+consteval bool menu_numbered_in_order() {
+  std::int32_t number = 0;
+  for (const MenuEntry& entry : MENU_ENTRIES) {
+    if (entry.number != ++number) return false;
+  }
+  return number <= 9;
+}
+static_assert(menu_numbered_in_order(), "the menu's entries are numbered 1 to at most 9, in order");
+
+// Each entry's line is two tabs, its number, ". ", its name and a line end;
+// the prompt, after two tabs, leaves two spaces before the answer.
+consteval std::size_t menu_text_size() {
+  std::size_t size = MENU_HEADING.size() + 2 + MENU_PROMPT.size() + 2;
+  for (const MenuEntry& entry : MENU_ENTRIES) size += 5 + entry.name.size() + 1;
+  return size;
+}
+
+struct MenuText {
+  std::array<char, menu_text_size()> bytes{};
+};
+
+consteval MenuText make_menu_text() {
+  MenuText text;
+  std::size_t size = 0;
+  const auto put = [&](std::string_view piece) {
+    for (const char c : piece) text.bytes.at(size++) = c;
+  };
+  put(MENU_HEADING);
+  for (const MenuEntry& entry : MENU_ENTRIES) {
+    const std::array<char, 1> digit{static_cast<char>('0' + entry.number)};
+    put("\t\t");
+    put({digit.data(), digit.size()});
+    put(". ");
+    put(entry.name);
+    put("\n");
+  }
+  put("\t\t");
+  put(MENU_PROMPT);
+  put("  ");
+  return text;
+}
+
+inline constexpr MenuText MENU_TEXT_BYTES = make_menu_text();
+
+// The menu as print_menu writes it.
+inline constexpr std::string_view MENU_TEXT{MENU_TEXT_BYTES.bytes.data(), MENU_TEXT_BYTES.bytes.size()};
 
 // How an exercise came back to the menu loop: done, or cut short because
 // the input ended (or the output died) while it waited for an answer.
@@ -46,51 +103,10 @@ constexpr const MenuRow* find_menu_row(std::span<const MenuRow> rows, std::int32
   return nullptr;
 }
 
-// What the note that the menu waits says: its prompt line without its tabs
-// and spaces, and its entries as it lists them, with what each runs. Made
-// from the menu and the rows when the program is compiled; empty if the
-// menu does not list its entries in order.
-struct MenuNote {
-  std::array<char, 1024> text{};
-  std::size_t size = 0;
-
-  constexpr void put(std::string_view piece) {
-    for (const char c : piece) text.at(size++) = c;
-  }
-  [[nodiscard]] constexpr std::string_view view() const { return {text.data(), size}; }
-};
-
-consteval MenuNote make_menu_note(std::span<const MenuRow> rows) {
-  std::string_view menu = MENU_TEXT;
-  MenuNote note;
-  note.put(R"({"kind":"menu","prompt":")");
-  const std::string_view prompt = menu.substr(menu.rfind('\t') + 1);
-  note.put(prompt.substr(0, prompt.find_last_not_of(' ') + 1));
-  note.put(R"(","entries":[)");
-  menu.remove_prefix(menu.find("?\n") + 2);
-  for (std::int32_t number = 1; number <= QUIT; ++number) {
-    // Each entry's line is two tabs, its number, ". " and its name.
-    const std::string_view line = menu.substr(0, menu.find('\n'));
-    if (!line.starts_with("\t\t") || line.substr(2, 1)[0] != '0' + number || line.substr(3, 2) != ". ") return {};
-    menu.remove_prefix(line.size() + 1);
-    note.put(number == 1 ? R"({"number":)" : R"(,{"number":)");
-    note.put(line.substr(2, 1));
-    note.put(R"(,"name":")");
-    note.put(line.substr(5));
-    note.put(R"(","runs":")");
-    note.put(number == QUIT ? "quit" : find_menu_row(rows, number) != nullptr ? "exercise" : "nothing");
-    note.put(R"("})");
-  }
-  note.put("]}");
-  return note;
-}
-
 // The menu's dispatch table, handed to the menu loop by whoever knows the
-// exercises: only the numbers with an exercise behind them have a row, and
-// the note that the menu waits is made from the rows.
+// exercises: only the numbers with an exercise behind them have a row.
 struct DispatchTable {
   std::span<const MenuRow> rows;
-  std::string_view menu_note;
 };
 
 }  // namespace treviko

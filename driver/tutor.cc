@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "driver/console_reads.h"
+#include "driver/menu_note.h"
 #include "driver/session.h"
-#include "io/note_writer.h"
 
 namespace treviko {
 
@@ -17,7 +17,7 @@ enum class MenuPass { Again, Quit, InputEnded };
 
 MenuPass run_menu_pass(const DispatchTable& table, Session& session) {
   print_menu(session.console);
-  treviko_notes::note_text(session.console, table.menu_note);
+  treviko_notes::note_menu(session.console, table.rows);
   switch (read_choice(session.console, session.choice)) {
     case ChoiceRead::InputEnded:
       return MenuPass::InputEnded;

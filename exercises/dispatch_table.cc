@@ -15,11 +15,8 @@ namespace {
 // menu but have none.
 constexpr std::array<MenuRow, 4> MENU_ROWS{DOMINANCE_ROW, SISTER_ROW, C_COMMAND_ROW, GOVERNMENT_ROW};
 
-constexpr MenuNote MENU_NOTE = make_menu_note(MENU_ROWS);
-static_assert(MENU_NOTE.size != 0, "the menu lists its entries in order, one a line");
-
 }  // namespace
 
-constinit const DispatchTable DISPATCH_TABLE{MENU_ROWS, MENU_NOTE.view()};
+constinit const DispatchTable DISPATCH_TABLE{MENU_ROWS};
 
 }  // namespace treviko
