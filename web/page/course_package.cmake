@@ -36,10 +36,15 @@ add_custom_command(OUTPUT ${copied_to} ${manifest}
 add_custom_target(treviko_course_package ALL DEPENDS ${package_page} ${copied_to} ${manifest})
 
 if(BUILD_TESTING)
-  # Its manifest, as SCORM 1.2's content packaging asks; the report's calls
+  # Its manifest, as SCORM 1.2's content packaging asks; and the package
+  # in a frame of a SCORM 1.2 runtime, in Chromium. The report's calls
   # under Node.js, against a runtime that logs them.
   add_test(NAME web_course_package_manifest COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_manifest.test.js)
   add_test(NAME web_course_report COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_report.test.js)
+  add_test(NAME web_course_package_in_a_runtime COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_package.test.js)
   set_tests_properties(web_course_package_manifest PROPERTIES
     ENVIRONMENT "TREVIKO_COURSE_PACKAGE=${package_dir};TREVIKO_VERSION=${PROJECT_VERSION}")
+  set_tests_properties(web_course_package_in_a_runtime PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "${page_test_environment};TREVIKO_COURSE_PACKAGE=${package_dir};TREVIKO_SCREENSHOT=${PROJECT_BINARY_DIR}/treviko-course-refused.png")
 endif()
