@@ -2,6 +2,7 @@
 # target (the dist preset):
 #   treviko_X.Y.Z_amd64.deb         the Debian package, as cpack makes it
 #   treviko-X.Y.Z-site.zip          the site, for a static host
+#   treviko-X.Y.Z-scorm12.zip       the course package, for a course platform
 #   treviko-X.Y.Z.html              the whole page in one file
 #   treviko-X.Y.Z.tgz               the npm package, as npm pack makes it
 #   treviko-X.Y.Z-source.tar.gz     git archive of the commit built
@@ -14,6 +15,7 @@ set(TREVIKO_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Em
   "emscripten's CMake toolchain file, for the dist target's web build")
 find_program(TREVIKO_NPM npm REQUIRED)
 find_program(TREVIKO_GIT git REQUIRED)
+find_program(TREVIKO_ZIP zip REQUIRED)
 
 include(ExternalProject)
 set(web_dir ${PROJECT_BINARY_DIR}/web)
@@ -27,7 +29,7 @@ ExternalProject_Add(treviko_dist_web
     -DTREVIKO_WERROR=${TREVIKO_WERROR}
     # em++'s own Node.js programs find their modules here, as in the web preset.
     -DTREVIKO_EM_NODE_PATH=/usr/share/nodejs
-  BUILD_BYPRODUCTS ${web_dir}/treviko.html
+  BUILD_BYPRODUCTS ${web_dir}/treviko.html ${web_dir}/scorm12/imsmanifest.xml
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
@@ -38,9 +40,11 @@ add_custom_target(dist ALL
     -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
     -D SITE_DIR=${web_dir}/site
     -D SINGLE_FILE=${web_dir}/treviko.html
+    -D COURSE_PACKAGE_DIR=${web_dir}/scorm12
     -D DIST_DIR=${TREVIKO_DIST_DIR}
     -D NPM=${TREVIKO_NPM}
     -D GIT=${TREVIKO_GIT}
+    -D ZIP=${TREVIKO_ZIP}
     -P ${PROJECT_SOURCE_DIR}/cmake/make_dist.cmake
   COMMENT "The release files, in ${TREVIKO_DIST_DIR}"
   USES_TERMINAL
