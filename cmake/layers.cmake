@@ -11,6 +11,9 @@
 # the global property TREVIKO_NOTE_SOURCES, as full paths.
 
 set(TREVIKO_LAYERS "")
+# The checks' stamps go here. Ninja makes an output's folder by itself;
+# Make does not.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/layers)
 
 function(treviko_layer folder)
   cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "NOTES")
