@@ -129,8 +129,9 @@ TEST(ProgramOutputTest, AReaderThatGoesAwayEndsTheRun) {
   // yes never stops; head stops reading after 1000 bytes. The tutor must end
   // then (SIGPIPE, or status 1 where that is ignored), not within timeout's
   // ten seconds.
-  const std::string status = shell_output(
-      "bash -c 'yes 3 | timeout 10 \"$0\" | head -c 1000 >/dev/null; echo \"${PIPESTATUS[1]}\"' " TREVIKO_PROGRAM);
+  const std::string status =
+      shell_output("bash -c 'yes 3 | timeout 10 \"$0\" | head -c 1000 >/dev/null; echo \"${PIPESTATUS[1]}\"' " +
+                   shell_quoted(TREVIKO_PROGRAM));
   EXPECT_TRUE(status == "141\n" || status == "1\n") << "status " << status;
 }
 

@@ -48,4 +48,8 @@ int wait_for_exit(Child& child, int timeout_ms = 20000, long* peak_kib = nullptr
 // Runs a shell command line and returns what it wrote to standard output.
 std::string shell_output(const std::string& command);
 
+// text as one word of a shell command line, whatever it holds: in single
+// quotes, each of its own as '\''.
+std::string shell_quoted(std::string_view text);
+
 }  // namespace treviko::transcripts
