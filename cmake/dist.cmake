@@ -16,6 +16,7 @@ set(TREVIKO_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Em
 find_program(TREVIKO_NPM npm REQUIRED)
 find_program(TREVIKO_GIT git REQUIRED)
 find_program(TREVIKO_ZIP zip REQUIRED)
+find_program(TREVIKO_UNZIP unzip REQUIRED)
 
 include(ExternalProject)
 set(web_dir ${PROJECT_BINARY_DIR}/web)
@@ -36,6 +37,7 @@ ExternalProject_Add(treviko_dist_web
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND}
     -D VERSION=${PROJECT_VERSION}
+    -D RELEASE_DATE=${TREVIKO_RELEASE_DATE}
     -D BINARY_DIR=${PROJECT_BINARY_DIR}
     -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
     -D SITE_DIR=${web_dir}/site
@@ -56,6 +58,14 @@ add_dependencies(dist treviko treviko_dist_web)
 # Chromium, against this build's program.
 enable_testing()
 include(${PROJECT_SOURCE_DIR}/cmake/libfaketime.cmake)
+if(NOT TREVIKO_LIBFAKETIME)
+  message(FATAL_ERROR "${TREVIKO_LIBFAKETIME_MISSING}")
+endif()
+# The helpers that keep the release files the same bytes from build to build.
+add_test(NAME dist_same_times_and_zips
+  COMMAND ${CMAKE_COMMAND} -D SCRATCH=${PROJECT_BINARY_DIR}/reproducible_scratch
+    -D GIT=${TREVIKO_GIT} -D ZIP=${TREVIKO_ZIP} -D UNZIP=${TREVIKO_UNZIP}
+    -P ${PROJECT_SOURCE_DIR}/cmake/reproducible_test.cmake)
 set(unpacked ${PROJECT_BINARY_DIR}/unpacked)
 add_test(NAME dist_release_files
   COMMAND ${PROJECT_SOURCE_DIR}/tools/check-dist ${TREVIKO_DIST_DIR} ${PROJECT_VERSION} ${unpacked})

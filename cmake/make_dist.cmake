@@ -1,10 +1,17 @@
-# Run by the dist target (cmake/dist.cmake), with VERSION, BINARY_DIR,
-# SOURCE_DIR, SITE_DIR, SINGLE_FILE, COURSE_PACKAGE_DIR, DIST_DIR, NPM, GIT
-# and ZIP set: writes the release files into DIST_DIR, which it empties
-# first.
+# Run by the dist target (cmake/dist.cmake), with VERSION, RELEASE_DATE,
+# BINARY_DIR, SOURCE_DIR, SITE_DIR, SINGLE_FILE, COURSE_PACKAGE_DIR,
+# DIST_DIR, NPM, GIT and ZIP set: writes the release files into DIST_DIR,
+# which it empties first. They are the same bytes from any clone of the
+# commit, wherever and whenever it is built (cmake/reproducible.cmake).
+
+include("${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake")
 
 file(REMOVE_RECURSE "${DIST_DIR}")
 file(MAKE_DIRECTORY "${DIST_DIR}")
+
+# cpack stamps the package's members with it, as the zips below take it.
+treviko_source_date_epoch(epoch "${SOURCE_DIR}" "${RELEASE_DATE}" "${GIT}")
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
 # The Debian package, as tools/check-package makes and checks it.
 execute_process(COMMAND cpack -G DEB -B "${BINARY_DIR}/cpack" --config "${BINARY_DIR}/CPackConfig.cmake"
@@ -28,38 +35,23 @@ file(REMOVE_RECURSE "${stage}")
 foreach(name IN LISTS site_files)
   file(COPY "${SITE_DIR}/${name}" DESTINATION "${stage}/treviko-${VERSION}-site")
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${DIST_DIR}/treviko-${VERSION}-site.zip" --format=zip
-    "treviko-${VERSION}-site"
-  WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
+treviko_reproducible_zip("${DIST_DIR}/treviko-${VERSION}-site.zip" "${stage}" "${epoch}")
 file(REMOVE_RECURSE "${stage}")
 
 file(COPY_FILE "${SINGLE_FILE}" "${DIST_DIR}/treviko-${VERSION}.html")
 
 # The course package: the files its manifest lists and the manifest, at the
-# zip's root, where a platform looks for imsmanifest.xml. The same bytes
-# each time: the names sorted, each file's time the commit's (or
-# SOURCE_DATE_EPOCH's), and no extra fields (zip -X).
+# zip's root, where a platform looks for imsmanifest.xml.
 file(READ "${COURSE_PACKAGE_DIR}/imsmanifest.xml" manifest)
 string(REGEX MATCHALL "<file href=\"[^\"]+\"" listed "${manifest}")
 list(TRANSFORM listed REPLACE "<file href=\"([^\"]+)\"" "\\1")
 list(APPEND listed imsmanifest.xml)
-list(SORT listed)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
-  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" log -1 --format=%ct
-    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endif()
-set(stage "${BINARY_DIR}/stage")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}")
 foreach(name IN LISTS listed)
   file(COPY_FILE "${COURSE_PACKAGE_DIR}/${name}" "${stage}/${name}")
-  execute_process(COMMAND touch -d "@${epoch}" "${stage}/${name}" COMMAND_ERROR_IS_FATAL ANY)
-  file(CHMOD "${stage}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC "${ZIP}" -X -q "${DIST_DIR}/treviko-${VERSION}-scorm12.zip" ${listed}
-  WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
+treviko_reproducible_zip("${DIST_DIR}/treviko-${VERSION}-scorm12.zip" "${stage}" "${epoch}")
 file(REMOVE_RECURSE "${stage}")
 
 # npm packs the site into the release folder, leaving nothing in the site;
