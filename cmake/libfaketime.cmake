@@ -17,7 +17,7 @@ if(NOT TREVIKO_LIBFAKETIME)
   foreach(folder IN LISTS libfaketime_folders)
     unset(candidate)
     # find_library, so that CMAKE_IGNORE_PATH hides a folder as it hides any.
-    find_library(candidate NAMES libfaketime.so.1 PATHS ${folder} NO_DEFAULT_PATH NO_CACHE)
+    find_library(candidate NAMES libfaketime.so.1 PATHS ${folder} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
     if(NOT candidate)
       continue()
     endif()
