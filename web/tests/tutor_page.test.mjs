@@ -15,6 +15,7 @@
 // page, `page.native`.
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
 import { sharedBrowserAndServer, expectShown, pageErrors, until } from './harness.js';
 import { answers, transcripts, plainLines, nativeOutput } from './native_session.js';
 import { terminal, plain } from './views.js';
@@ -357,7 +358,7 @@ for (const { name, how } of METHODS) {
   });
 }
 
-const AXE = new URL('../node_modules/axe-core/axe.min.js', import.meta.url).pathname;
+const AXE = fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url));
 
 // Dark: axe-core finds nothing wrong in either view, a wrong answer marked
 // on the tree; in forced colours the marks keep their shapes.
