@@ -14,7 +14,10 @@ treviko_source_date_epoch(epoch "${SOURCE_DIR}" "${RELEASE_DATE}" "${GIT}")
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
 # The Debian package, as tools/check-package makes and checks it.
-execute_process(COMMAND cpack -G DEB -B "${BINARY_DIR}/cpack" --config "${BINARY_DIR}/CPackConfig.cmake"
+# Its folders' modes are those cpack makes them with, under umask 022
+# whatever the builder's.
+execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh
+    cpack -G DEB -B "${BINARY_DIR}/cpack" --config "${BINARY_DIR}/CPackConfig.cmake"
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB packages "${BINARY_DIR}/cpack/treviko_${VERSION}_*.deb")
 file(COPY ${packages} DESTINATION "${DIST_DIR}")
