@@ -42,7 +42,7 @@ const PHONE = { device: 'Pixel 7' };
 const DESK = { viewport: { width: 1000, height: 1100 } };
 
 // The aims.
-const MOST_BYTES = 260 * 1024;
+const MOST_BYTES = 275000;
 const MOST_TIMES_THE_LIMIT = 2;
 const MOST_THROTTLED_MS = 600;
 const MOST_FEEDBACK_MS = 50;

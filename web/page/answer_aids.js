@@ -2,20 +2,20 @@
 // What the plain view shows around its answer field, all of it from the
 // library's notes: the question (or the menu's prompt) as the field's
 // label, with a hint below; the last answer's result (result_card.js);
-// and the nodes of the tree asked about, or the menu's entries, as
-// buttons to tap (answer_taps.js). The notes say what is wanted; the page
+// and the tree asked about, drawn to tap, or the menu's entries as
+// buttons (answer_taps.js). The notes say what is wanted; the page
 // shows it when the view draws what came with them (render()).
 import { createAnswerTaps } from './answer_taps.js';
 import { createResultCard } from './result_card.js';
 
-/** @typedef {import('./tree_marks.js').DrawnNode} DrawnNode */
+/** @typedef {import('./notes.js').DrawingNote} DrawingNote */
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
 /** @typedef {import('./notes.js').MenuEntry} MenuEntry */
 
 // The hints: at the start, at the menu, at a question and at the end.
 const START_HINT = 'Type your answer, then press Enter or Send.';
 const MENU_HINT = 'Tap a topic, or type its number.';
-const QUESTION_HINT = 'Tap the nodes, or type them with spaces between.';
+const QUESTION_HINT = 'Tap the nodes on the tree, or type them with spaces between.';
 const ENDED_HINT = 'This session has ended: press Enter, or Start a new session, to begin again.';
 
 /**
@@ -26,7 +26,7 @@ const ENDED_HINT = 'This session has ended: press Enter, or Start a new session,
  * @property {Verdict | null} verdict the result to show
  * @property {unknown} walk the walk note that came with the verdict
  *   wanted, or since the result was shown, with the verdict it goes with
- * @property {{ kind: 'nodes', nodes: DrawnNode[] } | { kind: 'menu', entries: MenuEntry[] } | { kind: 'none' } | null} taps
+ * @property {{ kind: 'tree', drawing: DrawingNote } | { kind: 'menu', entries: MenuEntry[] } | { kind: 'none' } | null} taps
  */
 
 /** @returns {Wanted} */
@@ -80,7 +80,7 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
  * @typedef {object} AnswerAids
  * @property {(note: import('./notes.js').TrevikoNote) => void} note takes a note
  * @property {() => void} render shows what the notes since the last draw want
- * @property {() => void} sync each node button's pressed state from the field
+ * @property {() => void} sync the tree's picks from the field
  * @property {() => boolean} sent whether anything was typed into the line about to be sent
  * @property {(drawing: Element | null) => void} showTree the marked tree's copy, if the result wants one
  * @property {() => void} ended the session has ended
@@ -98,8 +98,10 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 export function createAnswerAids({ result, label, hint, taps: tapsElement, field, sendLine, work = () => {} }) {
   const startLabel = label.textContent ?? '';
   const taps = createAnswerTaps({ taps: tapsElement, field, sendLine });
-  /** @type {DrawnNode[]} */
-  let treeNodes = [];
+  /** @type {DrawingNote | null} the last drawing's note: the tree of the questions that follow */
+  let drawing = null;
+  /** @type {DrawingNote | null} the tree of the verdict wanted */
+  let judgedOn = null;
   // Whether anything was typed into the line since it was last sent.
   let typed = false;
   let wanted = nothingWanted();
@@ -114,18 +116,19 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
   function note(note) {
     switch (note.kind) {
       case 'drawing':
-        treeNodes = note.nodes;
+        drawing = note;
         break;
       case 'question':
         if (card.question()) wanted.verdict = null;
         prompt.question(note.prompt);
-        wanted.taps = { kind: 'nodes', nodes: treeNodes };
+        wanted.taps = drawing ? { kind: 'tree', drawing } : { kind: 'none' };
         break;
       case 'walk':
         wanted.walk = note;
         break;
       case 'verdict':
         wanted.verdict = note;
+        judgedOn = drawing;
         wanted.walk = null;
         card.judged();
         wanted.taps = { kind: 'none' };
@@ -144,9 +147,9 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
   function render() {
     const { verdict, walk, taps: tapsWanted } = wanted;
     wanted = nothingWanted();
-    if (verdict) card.show(verdict);
+    if (verdict) card.show(verdict, judgedOn);
     if (walk) card.explain(walk, work);
-    if (tapsWanted?.kind === 'nodes') taps.nodes(tapsWanted.nodes);
+    if (tapsWanted?.kind === 'tree') taps.tree(tapsWanted.drawing);
     else if (tapsWanted?.kind === 'menu') taps.menu(tapsWanted.entries);
     else if (tapsWanted?.kind === 'none') taps.none();
   }
@@ -160,7 +163,8 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
 
   function clear() {
     wanted = nothingWanted();
-    treeNodes = [];
+    drawing = null;
+    judgedOn = null;
     card = createResultCard(result);
     taps.none();
     prompt = createAnswerPrompt({ label, hint, field }, startLabel);

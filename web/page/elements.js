@@ -29,6 +29,21 @@ export function element(tag, className = '', text = '') {
   return made;
 }
 
+const SVG = 'http://www.w3.org/2000/svg';
+
+/**
+ * A new SVG element with these attributes.
+ * @template {keyof SVGElementTagNameMap} K
+ * @param {K} tag
+ * @param {Record<string, string | number>} [attributes]
+ * @returns {SVGElementTagNameMap[K]}
+ */
+export function svgElement(tag, attributes = {}) {
+  const made = document.createElementNS(SVG, tag);
+  for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, String(value));
+  return made;
+}
+
 /**
  * The element, hidden from assistive technology: for the eye only, where
  * words nearby say the same.

@@ -14,6 +14,7 @@ import { verdictInWords } from './tree_marks.js';
 import { parseNote } from './notes.js';
 import { createWalkOpener } from './walk_opener.js';
 import { reasonsAndWalk } from './reasons.js';
+import { createTerminalTree } from './terminal_tree.js';
 
 /**
  * The elements of index.html that the page takes, by id, each of its kind.
@@ -24,7 +25,7 @@ import { reasonsAndWalk } from './reasons.js';
  *   'answer-hint': HTMLElement, 'answer-taps': HTMLElement, 'terminal-view': HTMLElement,
  *   'terminal-box': HTMLElement, 'terminal-log': HTMLElement, 'terminal-files': HTMLTemplateElement,
  *   'plain-tally-place': HTMLElement, 'terminal-tally-place': HTMLElement,
- *   'walk-files': HTMLTemplateElement }} PageElements
+ *   'walk-files': HTMLTemplateElement, 'terminal-tree-place': HTMLElement }} PageElements
  * @typedef {import('./session.js').View & { sessionEnded?: () => void }} PageView
  */
 
@@ -103,11 +104,18 @@ function runPage() {
     aside.hidden = aside.childElementCount === 0;
     if (hadFocus) aside.querySelector('button')?.focus();
   });
+  // Beside the terminal too, the tree of the question in hand, to click.
+  const terminalTree = createTerminalTree({
+    place: byId('terminal-tree-place'),
+    type: (keys) => terminal.type(keys),
+    focusTerminal: () => terminal.focus(),
+  });
   let runs = 0;
   const sessions = createSessions(
     (io) => {
       const run = ++runs;
       tally.clear();
+      terminalTree.clear();
       asideVerdict = null;
       asideDrawing.drop();
       aside.hidden = true;
@@ -121,6 +129,7 @@ function runPage() {
           if (run === runs) {
             tally.note(note);
             besideTheTerminal(note);
+            terminalTree.note(note);
             walk.note(note);
           }
           io.note(note);

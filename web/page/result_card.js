@@ -2,17 +2,19 @@
 // The last answer's result beside the answer field: the tutor's feedback
 // repeated, the marks in words, the reasons and the walk's opener
 // (reasons.js), and, once the menu has followed a topic's last answer and
-// the tree has gone up out of sight, a marked copy of that tree. A card
-// is made empty; clearing the view makes a new one.
+// the tree has gone up out of sight, that tree drawn (drawn_tree.js) and
+// marked. A card is made empty; clearing the view makes a new one.
 import { verdictInWords } from './tree_marks.js';
 import { reasonsAndWalk } from './reasons.js';
 import { element, forTheEye } from './elements.js';
+import { createDrawnTree } from './drawn_tree.js';
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
 
 /**
  * @typedef {object} ResultCard
- * @property {(verdict: Verdict) => void} show the verdict's result
+ * @property {(verdict: Verdict, tree: import('./notes.js').DrawingNote | null) => void} show
+ *   the verdict's result, on the tree of this drawing note
  * @property {(walk: unknown, work: (walk: unknown, from: HTMLElement, typing: boolean) => void) => void} explain
  *   the reasons and the walk's opener under the result shown, if the walk
  *   note goes with it
@@ -21,8 +23,8 @@ import { element, forTheEye } from './elements.js';
  *   waiting to be shown or not
  * @property {() => boolean} question a question came: the result goes if it
  *   was an earlier topic's, and says so
- * @property {(drawing: Element | null) => void} showTree the copy of the
- *   marked tree, if the result wants one
+ * @property {(drawing: Element | null) => void} showTree the marked tree,
+ *   if the result wants one and the tree's drawing is on the page
  */
 
 /**
@@ -38,12 +40,18 @@ export function createResultCard(result) {
   // The menu follows the last answer of a topic, and the tree it was asked
   // on has gone up out of sight: the result shows a copy of it, marked.
   let treeWanted = false;
+  /** @type {import('./notes.js').DrawingNote | null} */
+  let judgedOn = null;
 
   result.hidden = true;
   result.replaceChildren();
 
-  /** @param {Verdict} verdict */
-  function show(verdict) {
+  /**
+   * @param {Verdict} verdict
+   * @param {import('./notes.js').DrawingNote | null} tree
+   */
+  function show(verdict, tree) {
+    judgedOn = tree;
     const feedback = element('p', 'feedback verdict');
     // The tutor's own words, which its output, read out already, holds.
     feedback.append(
@@ -83,20 +91,25 @@ export function createResultCard(result) {
       old = false;
       return wasOld;
     },
-    // The copy is for the eye (the words say what it shows).
+    // Each node's marks are said in its name, after the words above.
     showTree(drawing) {
-      if (!treeWanted || !drawing) return;
+      if (!treeWanted || !drawing || !judgedOn || !shown) return;
       treeWanted = false;
-      const copy = /** @type {HTMLElement} */ (drawing.cloneNode(true));
-      copy.removeAttribute('role');
-      copy.removeAttribute('aria-label');
-      copy.removeAttribute('aria-description');
-      copy.className = 'tree-copy drawing';
+      const tree = createDrawnTree({ name: 'The tree, marked' });
+      tree.draw(judgedOn);
+      tree.mark({ asked: [shown.node], right: shown.right, picked: shown.yours, judged: true });
+      // Beside it, the marks' shapes in words, for the eye (each node's
+      // name says its own).
+      const copy = element('div', 'tree-copy');
+      copy.append(tree.element, forTheEye(element('p', 'tree-legend', TREE_LEGEND)));
       result.querySelector('.tree-copy')?.remove();
-      result.querySelector('.feedback')?.after(forTheEye(copy));
+      result.querySelector('.feedback')?.after(copy);
     },
   };
 }
+
+// The drawn tree's marks in words.
+const TREE_LEGEND = '□ asked\n○ right\n◌ missed\n✓ right pick\n✗ wrong pick';
 
 // How the marks on the tree look, for the eye (the words say it already).
 function legend() {

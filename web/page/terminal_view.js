@@ -60,7 +60,7 @@ export function newTerminal(Terminal) {
  * @param {HTMLElement} parts.log
  * @param {HTMLTemplateElement} parts.template the terminal's files, made live when it is first shown
  * @param {import('./session.js').SessionHost} parts.host
- * @returns {import('./session.js').View}
+ * @returns {import('./session.js').View & { type(keys: string): void }} type: keys typed at the terminal
  */
 function createTerminalView({ element, container, log, template, host }) {
   // As much as the terminal's own scrollback holds, about; for assistive
@@ -262,6 +262,7 @@ function createTerminalView({ element, container, log, template, host }) {
     focus,
     input: () => screen?.term.textarea ?? null,
     statusHint: 'Ctrl-D on an empty line ends it',
+    type: typeIn,
   };
 }
 

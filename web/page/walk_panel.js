@@ -1,12 +1,14 @@
 // @ts-check
 // The walk on the page: a dialog over whichever view is on show, with a
-// copy of the tree the answer was about and the current step beside it.
+// copy of the tree the answer was about, drawn (drawn_tree.js), and the
+// current step beside it.
 // A step is answered by tapping the tree's nodes or typing their names in
 // the walk's own field; the tutor's answer field and the terminal get
 // nothing, and the tutor waits as it was until the student goes back.
 // It comes in a bundle of its own, loaded when a walk is first opened
 // (walk_opener.js), which hands it the note and the tree it is about.
-import { drawNodes, markTree, marksInWords } from './tree_marks.js';
+import { marksInWords } from './tree_marks.js';
+import { createDrawnTree } from './drawn_tree.js';
 import { answerOf, check, currentStep, next, startWalk } from './walk.js';
 import { stepQuestion } from './step_words.js';
 import { nameList, stepAnswer } from './walk_words.js';
@@ -43,17 +45,15 @@ function make(tag, props = {}, ...children) {
 export function createWalkPanel({ place, back }) {
   const title = make('h2', { id: 'walk-title' }, 'Work it through');
   const leave = make('button', { type: 'button', id: 'walk-leave' }, 'Back to the tutor');
-  // The copy is for the eye; the live region says the tree in words.
-  const tree = make('pre', { id: 'walk-tree', className: 'drawing walk-tree', 'aria-hidden': 'true' });
+  const drawn = createDrawnTree({
+    name: 'The tree: tap the nodes the step asks for',
+    id: 'walk-taps',
+    pick: (name) => toggle(name),
+  });
+  drawn.element.classList.add('walk-tree');
   const count = make('span', { id: 'walk-count', className: 'walk-count' });
   const said = make('p', { id: 'walk-said', className: 'walk-said' });
   const question = make('span', { id: 'walk-question' });
-  const taps = make('div', {
-    id: 'walk-taps',
-    className: 'taps nodes',
-    role: 'group',
-    'aria-label': 'The nodes of the tree: tap to choose',
-  });
   const field = make('input', {
     type: 'text',
     id: 'walk-answer',
@@ -86,13 +86,12 @@ export function createWalkPanel({ place, back }) {
     make(
       'div',
       { className: 'walk-body' },
-      tree,
+      drawn.element,
       make(
         'div',
         { className: 'walk-step' },
         said,
         make('p', { className: 'walk-question' }, count, ' ', question),
-        taps,
         line,
         verdict,
         nextButton,
@@ -106,8 +105,8 @@ export function createWalkPanel({ place, back }) {
   let state = null;
   /** @type {Context} */
   let context = { tree: null, prompt: '' };
-  /** @type {Map<string, HTMLElement>} */
-  let places = new Map();
+  /** @type {import('./drawn_tree.js').TreeMarks} the step's marks; picks from `chosen` until judged */
+  let stepMarks = {};
   /** @type {Set<string>} */
   let chosen = new Set();
   /** @type {HTMLElement | null} */
@@ -115,7 +114,7 @@ export function createWalkPanel({ place, back }) {
   // Whether the student answers by typing rather than by tapping.
   let byKeys = false;
 
-  const names = () => [...places.keys()];
+  const names = () => drawn.names();
 
   /**
    * What is typed: each word a node's name, or, where a word is not one,
@@ -137,14 +136,12 @@ export function createWalkPanel({ place, back }) {
   }
 
   function syncButtons() {
-    for (const button of taps.querySelectorAll('button')) {
-      button.setAttribute('aria-pressed', String(chosen.has(/** @type {HTMLElement} */ (button).dataset.node ?? '')));
-    }
+    drawn.mark({ ...stepMarks, picked: stepMarks.picked ?? chosen });
   }
 
   /** @param {string} name */
   function toggle(name) {
-    if (!state || state.judged) return;
+    if (!state || state.judged || state.over) return;
     byKeys = false;
     if (chosen.has(name)) chosen.delete(name);
     else chosen.add(name);
@@ -152,36 +149,17 @@ export function createWalkPanel({ place, back }) {
     syncButtons();
   }
 
-  function nodeButtons() {
-    const buttons = names().map((name) => {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.node = name;
-      button.textContent = name;
-      button.setAttribute('aria-pressed', 'false');
-      button.addEventListener('click', () => toggle(name));
-      return button;
-    });
-    taps.replaceChildren(...buttons);
-  }
-
   /**
-   * Marks the copy: the step's nodes boxed, and once judged, the right ones
-   * and the wrong taps.
+   * Marks the copy: the step's nodes boxed, and the right ones; once
+   * judged, the taps as they were checked, the right ones missed and the
+   * wrong ones; until then, the taps as they are.
    * @param {string[]} of
    * @param {string[]} right
-   * @param {string[]} yours
+   * @param {string[] | null} judgedTaps
    */
-  function mark(of, right, yours) {
-    const wanted = new Set(right);
-    markTree(places, {
-      ...emptyVerdict,
-      node: of[0] ?? '',
-      right,
-      yours,
-      wrong: yours.filter((name) => !wanted.has(name)),
-    });
-    for (const name of of.slice(1)) places.get(name)?.classList.add('asked');
+  function mark(of, right, judgedTaps) {
+    stepMarks = judgedTaps ? { asked: of, right, picked: judgedTaps, judged: true } : { asked: of, right };
+    syncButtons();
   }
 
   const askingSteps = () => (state ? state.note.steps.filter((step) => step.asks).length : 0);
@@ -208,8 +186,9 @@ export function createWalkPanel({ place, back }) {
       question.textContent = last.asks
         ? `So the answer is ${answer.length > 0 ? nameList(answer) : 'no node'}.`
         : 'So no node is the answer.';
-      mark([walk.node], answer, []);
-      taps.hidden = true;
+      mark([walk.node], answer, null);
+      chosen = new Set();
+      syncButtons();
       line.hidden = true;
       verdict.hidden = true;
       nextButton.hidden = true;
@@ -219,14 +198,13 @@ export function createWalkPanel({ place, back }) {
     }
     count.textContent = `Step ${asked + 1} of ${askingSteps()}`;
     question.textContent = stepQuestion(step);
-    taps.hidden = false;
     const judged = state.judged;
     // Once judged, the step's verdict takes the field's room.
     line.hidden = judged !== null;
     nextButton.hidden = judged === null;
     verdict.hidden = judged === null;
     if (!judged) {
-      mark(step.of, [], []);
+      mark(step.of, [], null);
       verdict.replaceChildren();
       spoken.textContent = `${said.textContent} ${count.textContent}: ${question.textContent}${notation}`;
       return;
@@ -262,8 +240,8 @@ export function createWalkPanel({ place, back }) {
   // The next answer's place: the field for a student who types, the tree's
   // first node for one who taps.
   function focusStep() {
-    const first = taps.querySelector('button');
-    (byKeys || !first ? field : first).focus();
+    if (byKeys || names().length === 0) field.focus();
+    else drawn.focus();
   }
 
   /**
@@ -279,8 +257,8 @@ export function createWalkPanel({ place, back }) {
     if (dialog.open) return;
     context = about;
     opener = from;
-    places = context.tree ? drawNodes(tree, context.tree.text, context.tree.nodes) : new Map();
-    tree.hidden = !context.tree;
+    drawn.draw(context.tree ?? { notation: '' });
+    drawn.element.toggleAttribute('hidden', !context.tree);
     title.textContent = context.prompt
       ? `Work it through: ${context.prompt.replace(/^\d+\.\s*/, '')}`
       : 'Work it through';
@@ -288,7 +266,7 @@ export function createWalkPanel({ place, back }) {
     chosen = new Set();
     field.value = '';
     byKeys = typing;
-    nodeButtons();
+    syncButtons();
     dialog.showModal();
     draw();
     if (!state.over) focusStep();
