@@ -386,7 +386,7 @@ async function workThrough(page, view, walk, right) {
     assert.equal(await walkText(page, 'walk-count'), `Step ${index + 1} of ${asking.length}`);
     const taps = index === 0 ? step.of.slice(0, 1) : step.right;
     if (view.name === 'plain') {
-      for (const name of taps) await page.click(`#walk-taps button[data-node="${name}"]`);
+      for (const name of taps) await page.click(`#walk-taps [data-node="${name}"]`);
       await page.click('#walk-check');
     } else {
       await page.type('#walk-answer', taps.join(' '));
@@ -399,7 +399,9 @@ async function workThrough(page, view, walk, right) {
   }
   assert.match(await walkText(page, 'walk-question'), /^So /, 'the walk has come to its end');
   const marked = await page.evaluate(() =>
-    [...document.querySelectorAll('#walk-tree .node.right')].map((node) => node.textContent),
+    [...document.querySelectorAll('#walk-taps .tree-node.right')].map(
+      (node) => /** @type {SVGElement} */ (node).dataset.node,
+    ),
   );
   assert.deepEqual(marked.sort(), right.split(' ').filter(Boolean).sort(), 'the right answer marked on the tree');
 }

@@ -297,7 +297,7 @@ for (const { name, open, address = '' } of SCREENS) {
             break;
           // The step's first node, right or not; then its verdict.
           if (view === plain) {
-            await tap('#walk-taps button');
+            await tap('#walk-taps .tree-node');
             await tap('#walk-check');
           } else {
             await page.type('#walk-answer', 'x');
@@ -313,7 +313,9 @@ for (const { name, open, address = '' } of SCREENS) {
           else await page.press('#walk-next', 'Enter');
         }
         const marked = await page.evaluate(() =>
-          [...document.querySelectorAll('#walk-tree .node.right')].map((node) => node.textContent),
+          [...document.querySelectorAll('#walk-taps .tree-node.right')].map(
+            (node) => /** @type {SVGElement} */ (node).dataset.node,
+          ),
         );
         assert.deepEqual(marked.sort(), walk.right.split(' ').filter(Boolean).sort(), 'the answer marked');
         if (view === plain) await tap('#walk-leave');

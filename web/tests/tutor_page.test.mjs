@@ -4,11 +4,13 @@
 // four exercises (right and wrong answers both): the feedback, the next
 // prompt and the place to answer are in the window together without a
 // scroll, and the tree asked about too where the window is 600 px tall or
-// more. For each way to answer (typed, tapped, a tap joining a line half
-// typed): the page shows what the native program writes for the same bytes,
-// each wrong answer's tree marks the asked node, the right nodes and the
-// wrong picks as the native feedback names them, in words too, and the
-// tally counts the feedback's "Congratulations".
+// more. For each way to answer (typed, tapped on the drawn tree, a tap
+// joining a line half typed, picked on it by arrow keys): the page shows
+// what the native program writes for the same bytes, the tree shows as
+// picked what the field names, each wrong answer's tree marks the asked
+// node, the right nodes and the wrong picks as the native feedback names
+// them, in words too, and in the marked tree's names for assistive
+// technology, and the tally counts the feedback's "Congratulations".
 //
 // Devices, taps, the field filled and forced colours are Chromium's: these
 // tests open their pages through its adapter and work them through its
@@ -72,7 +74,7 @@ function inSight(view) {
       feedback: place(document.querySelector('#result:not([hidden]) .feedback')),
       prompt: place(document.getElementById('answer-label')),
       field: place(document.getElementById('answer')),
-      tree: place([...document.querySelectorAll('#plain-log .drawing')].at(-1)),
+      tree: place(document.getElementById('answer-tree')),
       height,
     };
   }
@@ -229,7 +231,50 @@ const METHODS = [
   { name: 'typed', how: 'type' },
   { name: 'tapped', how: 'tap' },
   { name: 'tapped into a line half typed', how: 'join' },
+  { name: 'picked by arrow keys', how: 'keys' },
 ];
+
+/**
+ * Moves the focus on the drawn tree to the node named `name` by the arrow
+ * keys alone, as a student finds a node: from the root (Home), down to a
+ * first daughter, right to a sister, and up again where there is neither,
+ * each key checked to move the focus as the tree is drawn.
+ * @param {import('playwright-core').Page} page
+ * @param {string} name
+ */
+async function arrowTo(page, name) {
+  const at = () => page.evaluate(() => /** @type {SVGElement | null} */ (document.activeElement)?.dataset?.node);
+  await page.keyboard.press('Home');
+  /** @type {string[]} the nodes above the focused one, nearest last */
+  const above = [];
+  let here = await at();
+  assert.ok(here, 'Home: the focus on the root');
+  for (let steps = 0; here !== name && steps < 64; steps += 1) {
+    await page.keyboard.press('ArrowDown');
+    let next = await at();
+    if (next !== here) {
+      above.push(/** @type {string} */ (here));
+      here = next;
+      continue;
+    }
+    // No daughter: the next sister of this node or of the nearest node
+    // above that has one.
+    for (;;) {
+      await page.keyboard.press('ArrowRight');
+      next = await at();
+      if (next !== here) break;
+      await page.keyboard.press('ArrowUp');
+      next = await at();
+      assert.equal(next, above.pop(), 'ArrowUp: the focus on the mother');
+      here = next;
+    }
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await at(), here, 'ArrowLeft: back on the sister drawn left of it');
+    await page.keyboard.press('ArrowRight');
+    here = next;
+  }
+  assert.equal(here, name, `the arrow keys reach ${name}`);
+}
 
 // The nodes of an answer, as the buttons name them.
 const words = (/** @type {string} */ line) => line.split(' ').filter(Boolean);
@@ -259,7 +304,7 @@ for (const { name, how } of METHODS) {
       let question = 0;
       for (const [index, line] of lines.entries()) {
         const atMenu = await page.$eval('#answer-taps', (taps) => taps.classList.contains('menu'));
-        if (how === 'type' || (atMenu && line.length > 1)) {
+        if (how === 'type' || (atMenu && line.length > 1) || (how === 'keys' && atMenu)) {
           await page.fill('#answer', line);
           await page.press('#answer', 'Enter');
         } else if (atMenu) {
@@ -273,22 +318,37 @@ for (const { name, how } of METHODS) {
             await page.fill('#answer', names[0]);
             names.shift();
           }
-          for (const node of names) {
-            await page.tap(`#answer-taps button[data-node="${node}"]`);
-            assert.equal(
-              await page.getAttribute(`#answer-taps button[data-node="${node}"]`, 'aria-pressed'),
-              'true',
-              `${node} pressed`,
+          // The tree is one tab stop, just before the field.
+          if (how === 'keys') {
+            await page.focus('#answer');
+            await page.keyboard.press('Shift+Tab');
+          }
+          for (const [picked, node] of names.entries()) {
+            if (how === 'keys') {
+              await arrowTo(page, node);
+              await page.keyboard.press(picked % 2 === 0 ? 'Space' : 'Enter');
+            } else {
+              await page.tap(`#answer-tree [data-node="${node}"]`);
+            }
+            assert.match(
+              String(await page.getAttribute(`#answer-tree [data-node="${node}"]`, 'aria-label')),
+              new RegExp(`^${node}, level \\d, picked$`),
+              `${node} picked`,
             );
           }
           assert.equal(await page.inputValue('#answer'), line, 'the field holds the line the taps make');
-          const box = await page.$eval('#answer-taps button', (button) => button.getBoundingClientRect().toJSON());
-          assert.ok(box.width >= 44 && box.height >= 44, `a node's button of ${box.width}×${box.height} px`);
-          await page.tap('#send');
+          const box = await page.$eval('#answer-tree .target', (target) => target.getBoundingClientRect().toJSON());
+          assert.ok(box.width >= 44 && box.height >= 44, `a node's target of ${box.width}×${box.height} px`);
+          if (how === 'keys') {
+            await page.focus('#answer');
+            await page.keyboard.press('Enter');
+          } else {
+            await page.tap('#send');
+          }
           // A line typed in part brings the focus back to the field; one
           // made by taps alone leaves it off the field, keeping a phone's
           // keyboard closed.
-          const typedInPart = how === 'join' && words(line).length > 0;
+          const typedInPart = (how === 'join' && words(line).length > 0) || how === 'keys';
           assert.equal(
             await driven.evaluate(() => document.activeElement?.id),
             typedInPart ? 'answer' : 'send',
@@ -331,6 +391,26 @@ for (const { name, how } of METHODS) {
             `${label} in words: ${marks.said}`,
           );
           if (right[question] === '') assert.match(marks.said, /No node is right/);
+        }
+        // Once the menu has come, the result's tree, marked, its marks in
+        // each node's name in the accessibility tree.
+        if ((await page.locator('#result .tree-copy').count()) > 0) {
+          const held = await page.locator('#result .tree-copy').ariaSnapshot();
+          const yours = words(line);
+          const said = [...new Set([nodes[question], ...expectedRight, ...yours])].map((node) =>
+            [
+              node,
+              ...(node === nodes[question] ? ['asked about'] : []),
+              ...(expectedRight.includes(node) ? ['right'] : yours.includes(node) ? ['wrong'] : []),
+              ...(yours.includes(node) ? ['picked'] : expectedRight.includes(node) ? ['missed'] : []),
+            ].join(', '),
+          );
+          for (const name of said) assert.ok(held.includes(`img "${name}"`), `${label}: "${name}" in ${held}`);
+          // A wrong pick shows a cross, never a tick.
+          for (const node of yours.filter((name) => !expectedRight.includes(name))) {
+            const shown = await page.textContent(`#result .tree-copy [data-node="${node}"]`);
+            assert.ok(!shown?.includes('✓') && shown?.includes('✗'), `${label}: ${node} shows ${shown}`);
+          }
         }
         question += 1;
       }

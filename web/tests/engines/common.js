@@ -211,7 +211,8 @@ export async function drivenPage(page, url, { press, close }) {
   const focus = (/** @type {string} */ selector) =>
     page.evaluate((/** @type {string} */ chosen) => {
       const element = document.querySelector(chosen);
-      if (!(element instanceof HTMLElement)) throw new Error(`no element ${chosen} to type into`);
+      if (!(element instanceof HTMLElement || element instanceof SVGElement))
+        throw new Error(`no element ${chosen} to type into`);
       if (document.activeElement !== element) element.focus();
     }, selector);
   return {
