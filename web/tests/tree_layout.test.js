@@ -7,7 +7,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { readShape } from '../page/tree_shape.js';
-import { fitTo, layOut, TARGET } from '../page/tree_layout.js';
+import { fitTo, layOut } from '../page/tree_layout.js';
 
 const TREES = [
   { name: 'the binary tree', notation: '[x [m [t d z] [p s l]] [n [y a v] [k f i]]]', rows: 4, leaves: 8 },
@@ -19,8 +19,8 @@ const TREES = [
 // margins at a phone's widths are 0.5rem each side).
 const PLACES = [
   { window: 320, width: 304, least: 24 },
-  { window: 390, width: 374, least: TARGET },
-  { window: 1280, width: 768, least: TARGET },
+  { window: 390, width: 374, least: 44 },
+  { window: 1280, width: 768, least: 44 },
 ];
 
 test('the shape is the notation read: mothers, daughters in order, depths', () => {
@@ -81,7 +81,7 @@ for (const tree of TREES) {
       const fit = fitTo(layout, place.width);
       assert.ok(layout.width * fit.scale <= place.width, `no sideways scroll at ${place.window}`);
       assert.ok(fit.target >= place.least, `${fit.target} at ${place.window}`);
-      assert.ok(fit.target <= TARGET);
+      assert.ok(fit.target <= 44);
     }
   });
 }

@@ -316,6 +316,11 @@ for (const { name, how } of METHODS) {
           if (how === 'join' && names.length > 0) {
             // The first name typed, half the line; then the rest tapped.
             await page.fill('#answer', names[0]);
+            assert.match(
+              String(await page.getAttribute(`#answer-tree [data-node="${names[0]}"]`, 'aria-label')),
+              /, picked$/,
+              `${names[0]} typed shows picked`,
+            );
             names.shift();
           }
           // The tree is one tab stop, just before the field.
