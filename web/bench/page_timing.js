@@ -1,7 +1,8 @@
 // @ts-check
 // Times the page in each engine and view (a benchmark, not a test): from
 // navigation to the first prompt on screen, from Enter to the feedback on
-// screen, and the bytes of everything the page loads. The engines are the
+// screen, from a question's note to its tree drawn and from a tap on the
+// tree to the node shown picked, and the bytes of everything the page loads. The engines are the
 // browser tests' (Chromium, Firefox, WebKit), each started once, with its
 // version; the views are theirs too (views.js). page_limits.js uses its
 // measures against the page's limits.
@@ -15,7 +16,10 @@ import { VIEWS } from '../tests/views.js';
 /** @typedef {import('../tests/engines/common.js').DrivenPage} Page */
 /** @typedef {import('../tests/views.js').View} View */
 /** @typedef {import('../tests/harness.js').Site} Site */
-/** @typedef {{ seen: { [text: string]: number }, enter: number, tap: number, wanted: string[] }} Benchmark */
+/**
+ * @typedef {{ seen: { [text: string]: number }, enter: number, tap: number, wanted: string[],
+ *   question: number, tree: number, treeFrame: number, picked: number, pickedFrame: number }} Benchmark
+ */
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 const RUNS = Number(process.argv[2] || 15);
@@ -29,8 +33,32 @@ export function watchScreen() {
   /** @type {{ [text: string]: number }} */
   const seen = {};
   /** @type {Benchmark} */
-  const watched = { seen, enter: 0, tap: 0, wanted: [] };
+  const watched = { seen, enter: 0, tap: 0, wanted: [], question: 0, tree: 0, treeFrame: 0, picked: 0, pickedFrame: 0 };
   Object.assign(window, { benchmark: watched });
+  // The time of each question's note: the page starts the tutor once the
+  // document has loaded, after this listener has put itself between them.
+  document.addEventListener('DOMContentLoaded', () => {
+    const real = /** @type {any} */ (window).runTreviko;
+    if (typeof real !== 'function') return;
+    Object.assign(window, {
+      runTreviko: (/** @type {any} */ io) =>
+        real({
+          ...io,
+          note: (/** @type {any} */ note) => {
+            if (note?.kind === 'question') {
+              watched.question = performance.now();
+              watched.tree = 0;
+              watched.treeFrame = 0;
+            }
+            io.note?.(note);
+          },
+        }),
+    });
+  });
+  // When a drawn tree to answer on is in the page after the question's
+  // note, and the frame that paints it; when a node shows picked after a
+  // tap, and its frame.
+  const inFrame = (/** @type {(at: number) => void} */ then) => requestAnimationFrame(() => then(performance.now()));
   document.addEventListener(
     'keydown',
     (event) => {
@@ -41,13 +69,31 @@ export function watchScreen() {
   // A walk's step is checked by a click, the tap's.
   document.addEventListener('click', () => (watched.tap = performance.now()), true);
   new MutationObserver(() => {
+    if (
+      watched.question > 0 &&
+      watched.tree === 0 &&
+      document.querySelector('#answer-tree .tree-node, #terminal-tree .tree-node')?.isConnected
+    ) {
+      watched.tree = performance.now();
+      inFrame((at) => (watched.treeFrame = at));
+    }
+    if (watched.tap > 0 && watched.picked === 0 && document.querySelector('#answer-tree .tree-node.picked')) {
+      watched.picked = performance.now();
+      inFrame((at) => (watched.pickedFrame = at));
+    }
     const text = [...document.querySelectorAll('.xterm-rows, #plain-log, #result, #terminal-aside, #walk-verdict')]
       .map((shown) => shown.textContent)
       .join('\n');
     for (const wanted of watched.wanted) {
       if (!(wanted in seen) && text.includes(wanted)) seen[wanted] = performance.now();
     }
-  }).observe(document, { childList: true, subtree: true, characterData: true });
+  }).observe(document, {
+    childList: true,
+    subtree: true,
+    characterData: true,
+    attributes: true,
+    attributeFilter: ['class'],
+  });
   watched.wanted.push('Please make your choice', 'is a sister of which');
 }
 
@@ -85,6 +131,12 @@ export async function feedback(page, input) {
     undefined,
     'the question',
   );
+  await until(page, () => /** @type {any} */ (window).benchmark.treeFrame > 0, undefined, 'the tree drawn');
+  // In the plain view, a tap on the tree's root, which the answer keeps.
+  if (await page.evaluate(() => document.querySelector('#answer-tree .tree-node') !== null)) {
+    await page.click('#answer-tree .tree-node');
+    await until(page, () => /** @type {any} */ (window).benchmark.pickedFrame > 0, undefined, 'the pick shown');
+  }
   await page.evaluate(() =>
     /** @type {any} */ (window).benchmark.wanted.push('Congratulations', 'Sorry', 'Work it through'),
   );
@@ -116,6 +168,19 @@ function untilSeen(page, texts, label) {
   );
 }
 
+// Milliseconds from the question's note to its tree in the page and to the
+// frame that paints it, and from the tap on it to the node shown picked in
+// its frame (NaN in the terminal view, whose tree types and shows no
+// picks), as feedback() found them.
+/** @param {Page} page */
+export function treeTimes(page) {
+  return page.evaluate(() => {
+    /** @type {Benchmark} */
+    const { question, tree, treeFrame, tap, pickedFrame } = /** @type {any} */ (window).benchmark;
+    return { drawn: tree - question, painted: treeFrame - question, picked: pickedFrame > 0 ? pickedFrame - tap : NaN };
+  });
+}
+
 // Milliseconds from the tap that checks a walk's first step to its verdict
 // on screen, the walk opened on the answer feedback() gave, from `work`.
 /**
@@ -126,9 +191,9 @@ export async function stepVerdict(page, work) {
   // Once the view has been placed in its frame: WebDriver clicks at a place.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await page.click(work);
-  await until(page, () => document.querySelector('#walk-taps button') !== null, undefined, 'the walk');
+  await until(page, () => document.querySelector('#walk-taps .tree-node') !== null, undefined, 'the walk');
   await page.evaluate(() => /** @type {any} */ (window).benchmark.wanted.push('Not quite', 'Right.'));
-  await page.click('#walk-taps button');
+  await page.click('#walk-taps .tree-node');
   await page.click('#walk-check');
   await untilSeen(page, ['Not quite', 'Right.'], "the step's verdict");
   return page.evaluate(() => {
@@ -150,12 +215,15 @@ async function timeView(browser, view, server) {
   const feedbacks = [];
   /** @type {number[]} */
   const steps = [];
+  /** @type {{ drawn: number, painted: number, picked: number }[]} */
+  const trees = [];
   for (let run = 0; run < RUNS; run += 1) {
     server.served.length = 0;
     const page = await browser.open(`${server.base}index.html${view.address}`, { viewport: VIEWPORT });
     try {
       prompts.push(await firstPrompt(page));
       feedbacks.push(await feedback(page, view.input));
+      trees.push(await treeTimes(page));
       steps.push(
         await stepVerdict(page, view.name === 'plain' ? '#result button.work' : '#terminal-aside button.work'),
       );
@@ -170,6 +238,11 @@ async function timeView(browser, view, server) {
   console.log(
     `    Enter to the feedback and its reasons: median ${median(feedbacks).toFixed(1)} ms, worst ${Math.max(...feedbacks).toFixed(1)} ms`,
   );
+  const figure = (/** @type {'drawn' | 'painted' | 'picked'} */ what) =>
+    `median ${median(trees.map((tree) => tree[what])).toFixed(1)} ms, worst ${Math.max(...trees.map((tree) => tree[what])).toFixed(1)} ms`;
+  console.log(`    a question's note to its tree in the page: ${figure('drawn')}; painted: ${figure('painted')}`);
+  if (view.name === 'plain')
+    console.log(`    a tap on the tree to the node shown picked, painted: ${figure('picked')}`);
   console.log(
     `    a walk's tap to the step's verdict: median ${median(steps).toFixed(1)} ms, worst ${Math.max(...steps).toFixed(1)} ms`,
   );

@@ -386,7 +386,8 @@ async function workThrough(page, view, walk, right) {
     assert.equal(await walkText(page, 'walk-count'), `Step ${index + 1} of ${asking.length}`);
     const taps = index === 0 ? step.of.slice(0, 1) : step.right;
     if (view.name === 'plain') {
-      for (const name of taps) await page.click(`#walk-taps [data-node="${name}"]`);
+      // On the letter: a tap on it is a tap on its node.
+      for (const name of taps) await page.click(`#walk-taps [data-node="${name}"] .label`);
       await page.click('#walk-check');
     } else {
       await page.type('#walk-answer', taps.join(' '));
