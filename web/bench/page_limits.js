@@ -182,7 +182,7 @@ async function main() {
     }
     const [phone, slowed] = figures;
     console.log('aims for the phone:');
-    console.log(`  everything loaded at most ${MOST_BYTES / 1024} KiB: ${verdict(phone.bytes <= MOST_BYTES)}`);
+    console.log(`  everything loaded at most ${MOST_BYTES} bytes: ${verdict(phone.bytes <= MOST_BYTES)}`);
     console.log(
       `  first prompt at most ${MOST_TIMES_THE_LIMIT} times the limit's: ${verdict(phone.prompt <= MOST_TIMES_THE_LIMIT * phone.limit)}`,
     );

@@ -134,7 +134,7 @@ export async function feedback(page, input) {
   await until(page, () => /** @type {any} */ (window).benchmark.treeFrame > 0, undefined, 'the tree drawn');
   // In the plain view, a tap on the tree's root, which the answer keeps.
   if (await page.evaluate(() => document.querySelector('#answer-tree .tree-node') !== null)) {
-    await page.click('#answer-tree .tree-node');
+    await page.click('#answer-tree .tree-node .label');
     await until(page, () => /** @type {any} */ (window).benchmark.pickedFrame > 0, undefined, 'the pick shown');
   }
   await page.evaluate(() =>
@@ -193,7 +193,7 @@ export async function stepVerdict(page, work) {
   await page.click(work);
   await until(page, () => document.querySelector('#walk-taps .tree-node') !== null, undefined, 'the walk');
   await page.evaluate(() => /** @type {any} */ (window).benchmark.wanted.push('Not quite', 'Right.'));
-  await page.click('#walk-taps .tree-node');
+  await page.click('#walk-taps .tree-node .label');
   await page.click('#walk-check');
   await untilSeen(page, ['Not quite', 'Right.'], "the step's verdict");
   return page.evaluate(() => {

@@ -4,10 +4,10 @@
 // terminal, as the keys would, and Backspace takes it back as it takes
 // back any key; once the answer is judged, the tree shows its marks. The
 // tree keeps no picks of its own: what is typed is the terminal's line.
-// Put on the page as the tally is, for the latest note: a long paste asks
-// thousands of questions between two frames.
+// Drawn in the next task for the latest note, once however many came in
+// between: a long paste asks thousands of questions between two frames.
 import { createDrawnTree } from './drawn_tree.js';
-import { createLatestDraw } from './schedule.js';
+import { inNextTask } from './schedule.js';
 
 /** @typedef {import('./notes.js').TrevikoNote} TrevikoNote */
 /** @typedef {import('./notes.js').DrawingNote} DrawingNote */
@@ -36,13 +36,25 @@ export function createTerminalTree({ place, type, focusTerminal }) {
   place.append(tree.element);
   place.hidden = true;
 
-  const later = createLatestDraw(() => {
+  // A draw is waiting in the next task; a new session drops it.
+  let waiting = false;
+  let session = 0;
+  const drawLatest = () => {
     if (!wanted) return;
     if (wanted.drawing !== drawn) tree.draw(wanted.drawing);
     drawn = wanted.drawing;
     tree.mark(wanted.marks);
     place.hidden = false;
-  });
+  };
+  function soon() {
+    if (waiting) return;
+    waiting = true;
+    const of = session;
+    inNextTask(() => {
+      waiting = false;
+      if (of === session) drawLatest();
+    });
+  }
 
   /** @param {TrevikoNote} note */
   function note(note) {
@@ -51,7 +63,7 @@ export function createTerminalTree({ place, type, focusTerminal }) {
     else if (note.kind === 'verdict' && drawing) {
       wanted = { drawing, marks: { asked: [note.node], right: note.right, picked: note.yours, judged: true } };
     } else return;
-    later.soon();
+    soon();
   }
 
   // A new session: no tree until its first question.
@@ -59,7 +71,8 @@ export function createTerminalTree({ place, type, focusTerminal }) {
     drawing = null;
     wanted = null;
     drawn = null;
-    later.drop();
+    session += 1;
+    waiting = false;
     place.hidden = true;
   }
 

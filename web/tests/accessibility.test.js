@@ -143,6 +143,16 @@ for (const view of VIEWS) {
           'the terminal names the way out',
         );
       }
+      // At a question, its tree drawn to answer on.
+      await page.type(view.input, '3');
+      await page.press(view.input, 'Enter');
+      await until(
+        page,
+        () => document.querySelector('#answer-tree .tree-node, #terminal-tree .tree-node') !== null,
+        undefined,
+        'the tree drawn',
+      );
+      assert.deepEqual(await axeViolations(page), [], 'axe-core at a question, its tree drawn');
       const kept = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
       assert.deepEqual(kept, ['', 0, 0], 'the page stores nothing');
       assert.deepEqual(await pageErrors(page), [], 'errors in the page');
