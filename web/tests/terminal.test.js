@@ -7,7 +7,8 @@
 // and the marks stay visible.
 // A window that comes to a desk's width before it is used shows the
 // terminal. Text that comes with no key reaches the terminal after Tab or
-// Shift+Tab has taken the focus out and back.
+// Shift+Tab has taken the focus out and back. A click on a node of the tree
+// drawn beside the terminal types its name and a space, as keys would.
 //
 // Colour schemes, forced colours and a resized window are Chromium's: the
 // resize reaches its page through `page.native`.
@@ -15,9 +16,9 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { sleep } from './engines/common.js';
-import { sharedBrowserAndServer, pageErrors, until } from './harness.js';
+import { sharedBrowserAndServer, pageErrors, until, expectShown } from './harness.js';
 import { terminal } from './views.js';
-import { answers } from './native_session.js';
+import { answers, transcripts } from './native_session.js';
 
 // Pictures of the terminal after a wrong answer, one for each desk and
 // scheme, in this folder if it is named.
@@ -314,3 +315,31 @@ for (const { name, key, ended } of LEAVING) {
     }
   });
 }
+
+test('a click on the tree beside the terminal types the node and a space, as keys would', async () => {
+  const page = await shared.browser.open(`${shared.server.base}index.html${terminal.address}`, { viewport: DESKS[0] });
+  try {
+    const { right, nodes } = answers([['1', 2]]);
+    const names = right[0].split(' ').filter(Boolean);
+    // The right nodes clicked, and the asked node clicked and taken back by
+    // Backspace: the line the tutor reads is the names, each with a space.
+    const lines = ['1', names.map((name) => `${name} `).join('')];
+    const { waiting } = transcripts(lines);
+    await page.type(terminal.input, '1');
+    await page.press(terminal.input, 'Enter');
+    await expectShown(page, terminal.read, terminal.shows(waiting[1]), 'the first question');
+    const click = (/** @type {string} */ name) => page.click(`#terminal-tree [data-node="${name}"] .label`);
+    for (const name of names) await click(name);
+    await click(nodes[0]);
+    assert.ok(
+      await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
+      'the focus back in the terminal after a click',
+    );
+    for (let typed = 0; typed < nodes[0].length + 1; typed += 1) await page.press(terminal.input, 'Backspace');
+    await page.press(terminal.input, 'Enter');
+    await expectShown(page, terminal.read, terminal.shows(waiting[2]), 'the clicked answer, as the native program');
+    assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+  } finally {
+    await page.close();
+  }
+});
