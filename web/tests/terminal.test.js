@@ -320,24 +320,28 @@ test('a click on the tree beside the terminal types the node and a space, as key
   const page = await shared.browser.open(`${shared.server.base}index.html${terminal.address}`, { viewport: DESKS[0] });
   try {
     const { right, nodes } = answers([['1', 2]]);
-    const names = right[0].split(' ').filter(Boolean);
-    // The right nodes clicked, and the asked node clicked and taken back by
-    // Backspace: the line the tutor reads is the names, each with a space.
-    const lines = ['1', names.map((name) => `${name} `).join('')];
+    // The second question, whose right answer names nodes: they are
+    // clicked, and the asked node clicked and taken back by Backspace; the
+    // line the tutor reads is the names, each with a space.
+    const names = right[1].split(' ').filter(Boolean);
+    assert.ok(names.length > 1);
+    const lines = ['1', right[0], names.map((name) => `${name} `).join('')];
     const { waiting } = transcripts(lines);
-    await page.type(terminal.input, '1');
-    await page.press(terminal.input, 'Enter');
-    await expectShown(page, terminal.read, terminal.shows(waiting[1]), 'the first question');
+    for (const line of lines.slice(0, 2)) {
+      await page.type(terminal.input, line);
+      await page.press(terminal.input, 'Enter');
+    }
+    await expectShown(page, terminal.read, terminal.shows(waiting[2]), 'the second question');
     const click = (/** @type {string} */ name) => page.click(`#terminal-tree [data-node="${name}"] .label`);
     for (const name of names) await click(name);
-    await click(nodes[0]);
+    await click(nodes[1]);
     assert.ok(
       await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
       'the focus back in the terminal after a click',
     );
-    for (let typed = 0; typed < nodes[0].length + 1; typed += 1) await page.press(terminal.input, 'Backspace');
+    for (let typed = 0; typed < nodes[1].length + 1; typed += 1) await page.press(terminal.input, 'Backspace');
     await page.press(terminal.input, 'Enter');
-    await expectShown(page, terminal.read, terminal.shows(waiting[2]), 'the clicked answer, as the native program');
+    await expectShown(page, terminal.read, terminal.shows(waiting[3]), 'the clicked answer, as the native program');
     assert.deepEqual(await pageErrors(page), [], 'errors in the page');
   } finally {
     await page.close();
