@@ -53,6 +53,7 @@ const ChoiceCase CHOICE_CASES[] = {
     {"byte_ff", "\xff\n", ChoiceRead::NotANumber, 42, "\n"},
     {"one_past_largest", "2147483648\n", ChoiceRead::OutOfRange, 42, ""},
     {"one_past_smallest", "-2147483649\n", ChoiceRead::OutOfRange, 42, ""},
+    {"smallest_times_ten", "-21474836480\n", ChoiceRead::OutOfRange, 42, ""},
     {"would_wrap_to_seven", "4294967303\n", ChoiceRead::OutOfRange, 42, ""},
     {"would_wrap_to_one", "4294967297\n", ChoiceRead::OutOfRange, 42, ""},
     {"thirty_digits", "123456789012345678901234567890x\n", ChoiceRead::OutOfRange, 42, "\n"},
