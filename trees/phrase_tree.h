@@ -3,13 +3,10 @@
 #include "io/console.h"
 #include "trees/drawing.h"
 #include "trees/labels.h"
+#include "trees/nodes.h"
 #include "trees/random.h"
 
 namespace treviko {
-
-// Heads (0 to 2) and the bare complement (3) are written as their letter;
-// phrases (4 to 9) as their letter followed by "p".
-constexpr bool phrase_suffix(NodeIndex node) { return node > 3; }
 
 // Seven distinct letters for nodes 0 to 6; phrases 7, 8 and 9 share the
 // letters of their heads 0, 1 and 2. Nodes 10 to 14 are left as they were.

@@ -2,21 +2,11 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
+#include "trees/nodes.h"
+
 namespace treviko {
-
-// A node of the tree on screen: 0 to 14 in the binary tree, 0 to 9 in the
-// phrase tree.
-using NodeIndex = std::int32_t;
-
-// Pads table rows and stands for a node that does not exist (the root's
-// sister, a node without a governor).
-inline constexpr NodeIndex NO_NODE = -1;
-
-inline constexpr std::size_t BINARY_NODE_COUNT = 15;
-inline constexpr std::size_t PHRASE_NODE_COUNT = 10;
 
 // One row per node, listing the related nodes in the order feedback shows
 // them, padded at the end with NO_NODE.
