@@ -208,6 +208,8 @@ void note_walk(Session& session, const Asked& asked, const Names& repeated) {
     put_node(note, session, asked, reason.by);
     put(note, R"(,"clause":)");
     put_string(note, treviko_walk::clause_name(reason.clause));
+    put(note, R"(,"step":)");
+    put_number(note, reason.step + 1);
     put(note, "}");
   }
   put(note, R"(],"repeated":)");

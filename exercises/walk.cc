@@ -1,6 +1,6 @@
 #include "exercises/walk.h"
 
-#include "trees/phrase_tree.h"
+#include "trees/nodes.h"
 
 namespace treviko_walk {
 
@@ -242,6 +242,35 @@ constexpr Walk binary_walk(const Question& question) {
   return built.walk;
 }
 
+// The nodes among `nodes` that a closer governor stands between: A governs
+// it and it governs B, with the question's node as A (`commanding`) or as
+// B. Between any two nodes of the phrase tree there is at most one.
+struct Closer {
+  Nodes taken;
+  NodeIndex between = NO_NODE;
+};
+
+constexpr Closer closer_among(NodeIndex node, Nodes nodes, bool commanding) {
+  Closer closer;
+  for (NodeIndex other = 0; other < static_cast<NodeIndex>(PHRASE_NODE_COUNT); ++other) {
+    if (!nodes.has(other)) continue;
+    const NodeIndex between = closer_governor(commanding ? Government{node, other} : Government{other, node});
+    if (between == NO_NODE) continue;
+    closer.taken.add(other);
+    closer.between = between;
+  }
+  return closer;
+}
+
+// The nodes left after (c), and its step where it takes any away.
+constexpr Nodes add_closer(WalkBuilder& built, NodeIndex node, Nodes nodes, bool commanding) {
+  const Closer closer = closer_among(node, nodes, commanding);
+  if (closer.taken.bits == 0) return nodes;
+  const Nodes left = without(nodes, closer.taken);
+  built.add(asking(StepKind::CloserGovernor, closer.taken, left, closer.between, Clause::C));
+  return left;
+}
+
 constexpr Walk governs_walk(NodeIndex node) {
   const Nodes self = just(node);
   WalkBuilder built;
@@ -250,8 +279,10 @@ constexpr Walk governs_walk(NodeIndex node) {
     return built.walk;
   }
   const NodeIndex complement = closest_complement(node);
-  built.add(asking(StepKind::CCommands, self, c_command_partners(PHRASE, node, true), NO_NODE, Clause::A));
+  const Nodes commanded = c_command_partners(PHRASE, node, true);
+  built.add(asking(StepKind::CCommands, self, commanded, NO_NODE, Clause::A));
   built.add(stating(StepKind::IsHead, self, self, Clause::B));
+  add_closer(built, node, commanded, true);
   built.add(asking(StepKind::ClosestComplement, self, just(complement), NO_NODE, Clause::D));
   if (complement_head(node) != NO_NODE) {
     built.add(asking(StepKind::ComplementHead, self, governed_by(node), complement));
@@ -268,22 +299,29 @@ constexpr Walk governed_walk(NodeIndex node) {
     return built.walk;
   }
   Nodes heads;
-  Nodes complemented;
-  NodeIndex head_of_phrase = NO_NODE;
   for (NodeIndex commander = 0; commander < static_cast<NodeIndex>(PHRASE_NODE_COUNT); ++commander) {
-    if (!commanders.has(commander) || !is_head(commander)) continue;
-    heads.add(commander);
-    if (closest_complement(commander) == node) complemented.add(commander);
-    if (complement_head(commander) == node) head_of_phrase = commander;
+    if (commanders.has(commander) && is_head(commander)) heads.add(commander);
   }
   built.add(asking(StepKind::CCommanders, self, commanders, NO_NODE, Clause::A));
   built.add(stating(StepKind::HeadsAmong, commanders, heads, Clause::B));
   if (heads.bits == 0) return built.walk;
+  const Nodes left = add_closer(built, node, heads, false);
+  Nodes complemented;
+  NodeIndex head_of_phrase = NO_NODE;
+  for (NodeIndex head = 0; head < static_cast<NodeIndex>(PHRASE_NODE_COUNT); ++head) {
+    if (left.has(head) && closest_complement(head) == node) complemented.add(head);
+    if (left.has(head) && complement_head(head) == node) head_of_phrase = head;
+  }
   built.add(asking(StepKind::ComplementOf, self, complemented, NO_NODE, Clause::D));
   if (head_of_phrase != NO_NODE) {
     built.add(asking(StepKind::HeadOfComplement, self, just(head_of_phrase), closest_complement(head_of_phrase)));
   }
   return built.walk;
+}
+
+constexpr Walk walk_for(const Question& question) {
+  if (question.topic != Topic::Government) return binary_walk(question);
+  return question.number == 1 ? governs_walk(question.node) : governed_walk(question.node);
 }
 
 constexpr Reason stated(bool right, Why why, NodeIndex by, Clause clause = Clause::None) {
@@ -326,9 +364,13 @@ constexpr Reason binary_reason(const Question& question, NodeIndex node) {
   return stated(over, over ? Why::ParentAbove : Why::ParentNotAbove, node_parent);
 }
 
-// Whether A governs B, and if not, the first clause that fails.
-constexpr Reason government_reason(Government pair) {
+// Whether A governs B, and if not, the first clause that fails in the
+// order the question's walk takes them: the first question asks about one
+// A, which is no head or is one for every B; the second checks each A's
+// c-command before its being a head.
+constexpr Reason government_reason(Government pair, bool head_first) {
   const auto [a, b] = pair;
+  if (head_first && !is_head(a)) return stated(false, Why::NotHead, a, Clause::B);
   if (b == closest_complement(a)) return stated(true, Why::ClosestComplement, a, Clause::D);
   if (b == complement_head(a)) return stated(true, Why::ComplementHead, closest_complement(a));
   if (!c_commands(PHRASE, a, b)) return stated(false, Why::NoCCommand, a, Clause::A);
@@ -339,6 +381,64 @@ constexpr Reason government_reason(Government pair) {
   return stated(false, Why::NotComplement, a, Clause::D);
 }
 
+// The kind of step that takes a node in or leaves it out for this reason,
+// in the question's walk.
+constexpr StepKind deciding_kind(const Question& question, Why why) {
+  const bool second = question.number == 2;
+  switch (why) {
+    case Why::Itself:
+    case Why::Below:
+    case Why::Above:
+    case Why::Elsewhere:
+      if (question.topic == Topic::Dominance) return second ? StepKind::Ancestors : StepKind::Descendants;
+      if (question.topic == Topic::Sister) return StepKind::WithoutSelf;
+      if (question.topic == Topic::CCommand && second) {
+        return why == Why::Below ? StepKind::DaughtersOfAncestors : StepKind::WithoutLine;
+      }
+      return why == Why::Above ? StepKind::Descendants : StepKind::WithoutSubtree;
+    case Why::OtherDaughter:
+    case Why::NotDaughter:
+      return StepKind::Daughters;
+    case Why::UnderParent:
+    case Why::NotUnderParent:
+      return StepKind::Descendants;
+    case Why::ParentAbove:
+    case Why::ParentNotAbove:
+    case Why::RootM:
+      return StepKind::DaughtersOfAncestors;
+    case Why::ClosestComplement:
+    case Why::NotComplement:
+      return second ? StepKind::ComplementOf : StepKind::ClosestComplement;
+    case Why::ComplementHead:
+      return second ? StepKind::HeadOfComplement : StepKind::ComplementHead;
+    case Why::NoCCommand:
+      return second ? StepKind::CCommanders : StepKind::CCommands;
+    case Why::NotHead:
+      return StepKind::HeadsAmong;
+    case Why::CloserGovernor:
+      return StepKind::CloserGovernor;
+    case Why::Root:
+      break;
+  }
+  return StepKind::Root;
+}
+
+// The reason's step: the walk's only step where that states a fact that
+// ends it at once (a root, a leaf, a node that is no head), or else the
+// first of the kind that decides.
+constexpr Reason at_its_step(const Question& question, Reason reason) {
+  const Walk walk = walk_for(question);
+  if (walk.count == 1 && !walk.steps[0].asks) return reason;
+  const StepKind kind = deciding_kind(question, reason.why);
+  for (std::size_t step = 0; step < walk.count; ++step) {
+    if (walk.steps[step].kind == kind) {
+      reason.step = step;
+      return reason;
+    }
+  }
+  return reason;
+}
+
 }  // namespace
 
 std::span<const NodeIndex> level_order(Topic topic) {
@@ -346,23 +446,22 @@ std::span<const NodeIndex> level_order(Topic topic) {
   return std::span(shape.level_order).first(shape.count);
 }
 
-Walk walk_of(const Question& question) {
-  if (question.topic != Topic::Government) return binary_walk(question);
-  return question.number == 1 ? governs_walk(question.node) : governed_walk(question.node);
-}
+Walk walk_of(const Question& question) { return walk_for(question); }
 
 Reason reason_of(const Question& question, NodeIndex node) {
-  if (question.topic != Topic::Government) return binary_reason(question, node);
-  return government_reason(question.number == 1 ? Government{question.node, node} : Government{node, question.node});
+  if (question.topic != Topic::Government) return at_its_step(question, binary_reason(question, node));
+  const bool first = question.number == 1;
+  const Government pair = first ? Government{question.node, node} : Government{node, question.node};
+  return at_its_step(question, government_reason(pair, first));
 }
 
 std::string_view step_name(StepKind kind) {
   // clang-format off
-  constexpr std::array<std::string_view, 20> NAMES{
+  constexpr std::array<std::string_view, 21> NAMES{
       "root", "leaf", "parent", "ancestors", "daughters", "descendants", "without-self", "without-subtree",
       "daughters-of-ancestors", "without-line", "phrase-not-head", "not-head", "c-commands", "is-head",
       "closest-complement", "complement-head", "c-commanders", "heads-among", "complement-of",
-      "head-of-complement"};
+      "head-of-complement", "closer-governor"};
   // clang-format on
   return NAMES[static_cast<std::size_t>(kind)];
 }

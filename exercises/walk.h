@@ -5,7 +5,8 @@
 // needs to take a student through an answer, as kinds and nodes, the words
 // being the page's own. Everything is worked out from the trees' shapes
 // (parents, daughters, the phrase tree's heads and phrases), never read
-// from the answer tables, so that the tables check it.
+// from the answer tables, so that the tables check it: the build refuses
+// an include of them in walk.cc, even through another header.
 //
 // Outside namespace treviko, as the notes are: the web build lets every
 // function of treviko wait for input, which doubles its code, and none of
@@ -17,7 +18,7 @@
 #include <span>
 #include <string_view>
 
-#include "trees/relation_tables.h"
+#include "trees/nodes.h"
 
 namespace treviko_walk {
 
@@ -84,6 +85,7 @@ enum class StepKind : std::uint8_t {
   HeadsAmong,            // a fact (b): the heads among `of`
   ComplementOf,          // (d) the heads whose closest complement `of` is
   HeadOfComplement,      // the head whose complement is `by`, the phrase of `of`
+  CloserGovernor,        // (c) `of` taken away, for `by` stands closer between
 };
 
 // One step: a question about `of` (or, when it does not ask, a fact),
@@ -133,12 +135,14 @@ enum class Why : std::uint8_t {
 };
 
 // `by` is the node that decides, beside n and m: n's or m's parent, the
-// complement, the closer governor, or the node the reason is about.
+// complement, the closer governor, or the node the reason is about. `step`
+// is the walk's step that takes m in or leaves it out, on the same clause.
 struct Reason {
   bool right = false;
   Why why = Why::Itself;
   NodeIndex by = NO_NODE;
   Clause clause = Clause::None;
+  std::size_t step = 0;
 };
 
 Walk walk_of(const Question& question);
