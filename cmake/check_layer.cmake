@@ -1,9 +1,11 @@
 # Fails when a file of one layer of the library includes a project header
 # from a folder that is not its own nor a layer below it, naming the file,
 # the line and the header. Tests (*_test.cc) sit above every layer and are
-# not held to it.
+# not held to it. REFUSE names files of the layer that must not see a
+# header of a layer below, even through other headers: FILE:HEADER pairs.
 #
-#   cmake -D SOURCE_DIR=DIR -D LAYER=FOLDER -D BELOW=FOLDER,FOLDER... -P check_layer.cmake
+#   cmake -D SOURCE_DIR=DIR -D LAYER=FOLDER -D BELOW=FOLDER,FOLDER... [-D REFUSE=FILE:HEADER,...]
+#     -P check_layer.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,6 +33,35 @@ foreach(file IN LISTS files)
       endif()
     endif()
   endforeach()
+endforeach()
+
+# The project headers a file includes, and those they include, and so on.
+function(included_headers file out)
+  set(seen "")
+  set(pending ${file})
+  while(pending)
+    list(POP_FRONT pending current)
+    file(STRINGS ${SOURCE_DIR}/${current} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/[^\"]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      if(NOT header IN_LIST seen AND EXISTS ${SOURCE_DIR}/${header})
+        list(APPEND seen ${header})
+        list(APPEND pending ${header})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "," ";" refusals "${REFUSE}")
+foreach(refusal IN LISTS refusals)
+  string(REPLACE ":" ";" pair "${refusal}")
+  list(GET pair 0 file)
+  list(GET pair 1 header)
+  included_headers(${LAYER}/${file} seen)
+  if(header IN_LIST seen)
+    string(APPEND wrong "\n  ${LAYER}/${file}: sees \"${header}\", which it must work without")
+  endif()
 endforeach()
 
 if(wrong)

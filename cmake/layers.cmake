@@ -4,11 +4,13 @@
 # files include headers of their own folder and the folders below alone
 # (cmake/check_layer.cmake), naming any file that includes one above.
 #
-#   treviko_layer(FOLDER SOURCE... [NOTES SOURCE...])
+#   treviko_layer(FOLDER SOURCE... [NOTES SOURCE...] [REFUSE FILE:HEADER...])
 #
 # Sources are named within FOLDER. Those after NOTES are the notes'
 # sources, which the web build compiles for size; they are collected in
-# the global property TREVIKO_NOTE_SOURCES, as full paths.
+# the global property TREVIKO_NOTE_SOURCES, as full paths. Each pair after
+# REFUSE names a file of FOLDER that must not see a header of a layer
+# below, not even through another header.
 
 set(TREVIKO_LAYERS "")
 # The checks' stamps go here. Ninja makes an output's folder by itself;
@@ -16,7 +18,7 @@ set(TREVIKO_LAYERS "")
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/layers)
 
 function(treviko_layer folder)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "NOTES")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "NOTES;REFUSE")
   set(target treviko_${folder})
   list(TRANSFORM layer_UNPARSED_ARGUMENTS PREPEND ${folder}/ OUTPUT_VARIABLE sources)
   list(TRANSFORM layer_NOTES PREPEND ${PROJECT_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE notes)
@@ -32,10 +34,17 @@ function(treviko_layer folder)
 
   file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cc)
   set(checked ${PROJECT_BINARY_DIR}/layers/${folder}.checked)
+  if(layer_REFUSE)
+    foreach(lower IN LISTS below)
+      file(GLOB lower_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${lower}/*.h)
+      list(APPEND files ${lower_headers})
+    endforeach()
+  endif()
   string(REPLACE ";" "," below_list "${below}")
+  string(REPLACE ";" "," refuse_list "${layer_REFUSE}")
   add_custom_command(OUTPUT ${checked}
     COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D LAYER=${folder} -D BELOW=${below_list}
-      -P ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake
+      -D REFUSE=${refuse_list} -P ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${checked}
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_layer.cmake
     COMMENT "Checking that ${folder}/ includes only its own headers and those of the layers below"
