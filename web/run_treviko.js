@@ -74,20 +74,21 @@
 //       for government 'phrase-not-head', 'not-head', 'c-commands',
 //       'is-head', 'closest-complement', 'complement-head',
 //       'c-commanders', 'heads-among', 'complement-of',
-//       'head-of-complement'); asks false for a fact stated, not asked;
+//       'head-of-complement', 'closer-governor'); asks false for a fact stated, not asked;
 //       of the nodes the step is about; by the node that decides it;
 //       clause 'a' to 'd' of the government definition, or ''; right the
 //       step's right nodes (at most 14), the last step's being, as a set,
 //       the question's right answer; of and right in the tree's level
 //       order. reasons: one for every node of the
 //       tree in index order (level order in the binary tree), { name,
-//       right, why, by, clause }: right whether it is in the answer; why
+//       right, why, by, clause, step }: right whether it is in the answer; why
 //       the kind of reason ('itself', 'below', 'above', 'elsewhere',
 //       'other-daughter', 'not-daughter', 'root', 'under-parent',
 //       'not-under-parent', 'parent-above', 'parent-not-above', 'root-m',
 //       'closest-complement', 'complement-head', 'no-c-command',
 //       'not-head', 'closer-governor', 'not-complement'); by the node that
-//       decides it. repeated: for the sister and government questions,
+//       decides it; step the number, from 1, of the step that takes the
+//       node in or leaves it out, on the reason's clause. repeated: for the sister and government questions,
 //       where naming a node twice is wrong, what the answer named more
 //       than once (of yours: "k k" gives ['k']); none otherwise.
 //

@@ -24,8 +24,9 @@
  * the walk states rather than asks. `by` and `clause` are "" when none.
  * @typedef {{ step: string, asks: boolean, of: string[], by: string, clause: string,
  *   right: string[] }} WalkStep
- * Why a node of the tree is in the right answer or not.
- * @typedef {{ name: string, right: boolean, why: string, by: string, clause: string }} WalkReason
+ * Why a node of the tree is in the right answer or not, and the step, from
+ * 1, that takes it in or leaves it out.
+ * @typedef {{ name: string, right: boolean, why: string, by: string, clause: string, step: number }} WalkReason
  * @typedef {Asked & { kind: 'walk', steps: WalkStep[], reasons: WalkReason[],
  *   repeated: string[] }} WalkNote
  *
@@ -71,7 +72,7 @@ const KINDS = new Map([
     record({
       ...asked,
       steps: listOf(record({ step: text, asks: yesNo, of: names, by: text, clause: text, right: names })),
-      reasons: listOf(record({ name: text, right: yesNo, why: text, by: text, clause: text })),
+      reasons: listOf(record({ name: text, right: yesNo, why: text, by: text, clause: text, step: whole })),
       repeated: names,
     }),
   ],

@@ -7,14 +7,15 @@
 // the rest fold.
 import { element } from './elements.js';
 import { walkNoteOf } from './walk.js';
-import { factWords, notInTree, reasonWords, repeatedWords, stepAnswer } from './walk_words.js';
+import { answerWords, factWords, notInTree, reasonWords, repeatedWords } from './walk_words.js';
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
 
 /**
- * The reasons: the nodes the answer named, in its order, then the missed,
- * then the names that are no node.
+ * The reasons, mistakes first: the wrong nodes the answer named and the
+ * names that are no node, in its order, then the missed, the repeats, and
+ * last the right nodes it named.
  * @param {Verdict} verdict
  * @param {WalkNote} walk
  * @returns {string[]}
@@ -24,23 +25,29 @@ export function reasonLines(verdict, walk) {
   const yours = verdict.yours;
   const named = new Set(yours);
   /** @type {string[]} */
-  const lines = [];
+  const mistakes = [];
   /** @type {string[]} */
-  const strangers = [];
+  const rightOnes = [];
   for (const name of yours) {
     const reason = byName.get(name);
-    if (reason) lines.push(reasonWords(reason, walk, true));
-    else strangers.push(notInTree(name));
+    if (!reason) mistakes.push(notInTree(name));
+    else (reason.right ? rightOnes : mistakes).push(reasonWords(reason, walk, true));
   }
   for (const reason of walk.reasons) {
-    if (reason.right && !named.has(reason.name)) lines.push(reasonWords(reason, walk, false));
+    if (reason.right && !named.has(reason.name)) mistakes.push(reasonWords(reason, walk, false));
   }
-  lines.push(...strangers);
-  if (walk.repeated.length > 0) lines.push(repeatedWords(walk.repeated, walk));
+  if (walk.repeated.length > 0) mistakes.push(repeatedWords(walk.repeated, walk));
+  const lines = [...mistakes, ...rightOnes];
   const last = factWords(walk.steps[walk.steps.length - 1], walk);
   if (lines.length === 0 && last) lines.push(last);
   return lines;
 }
+
+/**
+ * Why a right answer is right, in one line.
+ * @param {WalkNote} walk
+ */
+export const whyRight = (walk) => `Why: ${answerWords(walk)}`;
 
 /**
  * What an answer's result shows of its walk note: the reasons, and the
@@ -59,9 +66,9 @@ export function reasonsAndWalk(verdict, note, work) {
   button.textContent = 'Work it through';
   // A click with no pointer (detail 0) is a key's: Enter or Space.
   button.addEventListener('click', (event) => work(note, button, event.detail === 0));
-  // A right answer: why, in one line, the walk's last answer.
+  // A right answer: why, in one line, in the definition's words.
   if (verdict.correct) {
-    const why = element('p', 'why reason', `Why: ${stepAnswer(walk.steps[walk.steps.length - 1], walk)}`);
+    const why = element('p', 'why reason', whyRight(walk));
     button.classList.add('when-tall');
     return [why, button];
   }

@@ -9,13 +9,30 @@ import { clauseOf, nameList } from './walk_words.js';
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
 
 /**
+ * Where the walk is, set apart from what follows by its stop: "Step 2 of
+ * 3:", and "Done." at the end.
+ * @param {number} at the step that asks, from 1, or 0 once done
+ * @param {number} of how many steps ask
+ */
+export const stepCount = (at, of) => (at > 0 ? `Step ${at} of ${of}:` : 'Done.');
+
+/**
  * The question a step asks.
  * @param {WalkStep} step
+ * @param {WalkNote} note
  * @returns {string}
  */
-export function stepQuestion({ step, of, by, clause }) {
+export function stepQuestion({ step, of, by, clause }, note) {
   const n = of[0] ?? '';
   const all = nameList(of);
+  const them = of.length === 1 ? 'it' : 'them';
+  // (c) takes away what a closer governor stands in front of: nodes the
+  // asked head governs through it, or heads that govern the asked node
+  // through it.
+  const closer =
+    note.number === 1
+      ? `${note.node} governs ${by}, and ${by} governs ${all}: ${by} stands closer. Take ${them} away: which nodes are left?`
+      : `${all} ${of.length === 1 ? 'governs' : 'govern'} ${by}, and ${by} governs ${note.node}: ${by} stands closer. Take ${them} away: which heads are left?`;
   const asked = {
     parent: `Which node is right above ${n}?`,
     ancestors: `Which nodes are above ${n}?`,
@@ -30,6 +47,7 @@ export function stepQuestion({ step, of, by, clause }) {
     'complement-head': `${n} also governs the head of ${by}, its complement. Which nodes does ${n} govern?`,
     'c-commanders': `Which nodes c-command ${n}?`,
     'complement-of': `Which head has ${n} as its closest complement?`,
+    'closer-governor': closer,
     'head-of-complement': `A head also governs the head of its complement, and ${n} heads ${by}. Which head has ${by} as its closest complement?`,
   }[step];
   return clauseOf(clause) + (asked ?? `Which nodes? (${all})`);

@@ -5,6 +5,8 @@
 // ones and the wrongly named ones can be marked without a character of
 // the drawing moving; and the same marks said in words.
 
+import { NO_NODE_RIGHT } from './walk_words.js';
+
 /** @typedef {import('./notes.js').DrawnNode} DrawnNode */
 /** A verdict note: an answer as the tutor judged it. @typedef {import('./notes.js').VerdictNote} Verdict */
 
@@ -73,9 +75,6 @@ export function markTree(places, verdict) {
   }
   for (const name of verdict.wrong) places.get(name)?.classList.add('wrong');
 }
-
-// What the page says where the tutor's feedback names no node.
-const NO_NODE_RIGHT = 'No node is right here: the answer was an empty line.';
 
 /**
  * What the page says of a verdict beside the tutor's feedback: the marks in

@@ -10,7 +10,7 @@
 import { marksInWords } from './tree_marks.js';
 import { createDrawnTree } from './drawn_tree.js';
 import { answerOf, check, currentStep, next, startWalk } from './walk.js';
-import { stepQuestion } from './step_words.js';
+import { stepCount, stepQuestion } from './step_words.js';
 import { nameList, stepAnswer } from './walk_words.js';
 
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
@@ -181,7 +181,7 @@ export function createWalkPanel({ place, back }) {
     const notation = context.tree ? ` The tree: ${context.tree.notation}.` : '';
     if (!step) {
       const answer = answerOf(walk);
-      count.textContent = askingSteps() > 0 ? 'Done' : '';
+      count.textContent = askingSteps() > 0 ? stepCount(0, askingSteps()) : '';
       const last = walk.steps[walk.steps.length - 1];
       question.textContent = last.asks
         ? `So the answer is ${answer.length > 0 ? nameList(answer) : 'no node'}.`
@@ -192,12 +192,12 @@ export function createWalkPanel({ place, back }) {
       line.hidden = true;
       verdict.hidden = true;
       nextButton.hidden = true;
-      spoken.textContent = `${said.textContent} ${question.textContent}${notation}`;
+      spoken.textContent = `${said.textContent} ${count.textContent} ${question.textContent}${notation}`;
       leave.focus();
       return;
     }
-    count.textContent = `Step ${asked + 1} of ${askingSteps()}`;
-    question.textContent = stepQuestion(step);
+    count.textContent = stepCount(asked + 1, askingSteps());
+    question.textContent = stepQuestion(step, walk);
     const judged = state.judged;
     // Once judged, the step's verdict takes the field's room.
     line.hidden = judged !== null;
@@ -206,7 +206,7 @@ export function createWalkPanel({ place, back }) {
     if (!judged) {
       mark(step.of, [], null);
       verdict.replaceChildren();
-      spoken.textContent = `${said.textContent} ${count.textContent}: ${question.textContent}${notation}`;
+      spoken.textContent = `${said.textContent} ${count.textContent} ${question.textContent}${notation}`;
       return;
     }
     mark(step.of, step.right, judged.taps);

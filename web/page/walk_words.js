@@ -5,6 +5,8 @@
 // comes with the walk). Plain and short, for a student; the library decides everything
 // these sentences say.
 
+import { answerOf } from './walk.js';
+
 /** @typedef {import('./walk.js').WalkStep} WalkStep */
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
 /** @typedef {import('./walk.js').Reason} Reason */
@@ -39,12 +41,42 @@ export function factWords({ step, of, clause, right }, note) {
     'not-head': `Only a head governs, and ${n} is not a head, so it governs nothing.`,
     'is-head': `${n} is a head, so it may govern.`,
     'heads-among': none
-      ? `None of them is a head, so nothing governs ${n}.`
+      ? `None of them is a head, so nothing governs ${note.node}.`
       : `Only a head governs: of them, ${nameList(right)} ${right.length === 1 ? 'is a head' : 'are heads'}.`,
   };
-  if (step === 'complement-of' && none)
-    facts[step] = `No head has ${n} as its closest complement, so nothing governs it.`;
+  // That no head has it as its complement concludes the walk only where
+  // no head governs it as its complement's head either.
+  if (step === 'complement-of' && none) {
+    const ends = answerOf(note).length === 0;
+    facts[step] = `No head has ${n} as its closest complement${ends ? ', so nothing governs it' : ''}.`;
+  }
   return step in facts ? clauseOf(clause) + facts[step] : null;
+}
+
+/**
+ * Why the walk's answer is the right one, in the definition's words, with
+ * no word of the walk's own: what a right answer's result says.
+ * @param {WalkNote} note
+ * @returns {string}
+ */
+export function answerWords(note) {
+  const last = note.steps[note.steps.length - 1];
+  const right = answerOf(note);
+  if (right.length === 0) return (last && factWords(last, note)) ?? NO_NODE_RIGHT;
+  const n = note.node;
+  const them = nameList(right);
+  const one = right.length === 1;
+  /** @type {Record<string, string>} */
+  const said = {
+    'dominance 1': `${n} dominates ${them}.`,
+    'dominance 2': `${them} ${one ? 'dominates' : 'dominate'} ${n}.`,
+    'sister 1': `${them} is the sister of ${n}: the other node right below ${last.by}.`,
+    'c-command 1': `${n} c-commands ${them}.`,
+    'c-command 2': `${them} ${one ? 'c-commands' : 'c-command'} ${n}.`,
+    'government 1': `${n} governs ${them}.`,
+    'government 2': `${them} governs ${n}.`,
+  };
+  return said[`${note.topic} ${note.number}`] ?? `${them}.`;
 }
 
 /**
@@ -74,7 +106,11 @@ export function reasonWords({ name: m, right, why, by, clause }, note, picked) {
   // question and B in the second.
   const [a, b] = number === 2 ? [m, n] : [n, m];
   /** @type {Record<string, string>} */
-  const general = { itself: `${m} is ${n} itself.` };
+  const itself = {
+    dominance: 'a node does not dominate itself.',
+    sister: `${m} is not its own sister.`,
+    'c-command': `${m} does not c-command itself.`,
+  };
   /** @type {Record<string, Record<string, string>>} */
   const byTopic = {
     'dominance 1': {
@@ -111,7 +147,7 @@ export function reasonWords({ name: m, right, why, by, clause }, note, picked) {
     government: {
       'closest-complement': `${b} is the closest complement of ${a}.`,
       'complement-head': `${a} governs ${by}, its complement, and ${b} is the head of ${by}.`,
-      'no-c-command': `${a} does not c-command ${b}.`,
+      'no-c-command': a === b ? `${a} does not c-command itself.` : `${a} does not c-command ${b}.`,
       'not-head': `${a} is not a head, and only a head governs.`,
       'closer-governor': `${by} is closer: ${a} governs ${by}, and ${by} governs ${b}.`,
       'not-complement': `${b} is not the closest complement of ${a}.`,
@@ -119,16 +155,61 @@ export function reasonWords({ name: m, right, why, by, clause }, note, picked) {
   };
   const key = topic === 'sister' || topic === 'government' ? topic : `${topic} ${number}`;
   const said =
-    general[why] ?? byTopic[key]?.[why] ?? (right ? 'it is one of the right nodes.' : 'it is not one of them.');
+    (why === 'itself' ? itself[topic] : undefined) ??
+    byTopic[key]?.[why] ??
+    (right ? `${m} is one of the right nodes.` : `${m} is not one of them.`);
   const verdict = right ? (picked ? 'right' : 'missed') : 'wrong';
   return `${m}, ${verdict}: ${clauseOf(clause)}${said}`;
+}
+
+/** What the page says where the right answer is no node. */
+export const NO_NODE_RIGHT = 'The right answer is no node: an empty line.';
+
+// Characters one cannot see, by name.
+/** @type {Record<string, string>} */
+const UNSEEN = {
+  ' ': 'a space',
+  '\t': 'a tab',
+  '\n': 'a line end',
+  '\r': 'a carriage return',
+  '\u00a0': 'a no-break space',
+};
+
+/**
+ * A name as typed, for a reader: what can be seen quoted, each character
+ * that cannot named: "“.”", "a tab", "“k” and a space".
+ * @param {string} name
+ */
+export function asTyped(name) {
+  /** @type {string[]} */
+  const parts = [];
+  let seen = '';
+  for (const character of name) {
+    const unseen =
+      UNSEEN[character] ??
+      (/[\p{C}\p{Z}]/u.test(character)
+        ? `the character U+${character.codePointAt(0)?.toString(16).toUpperCase().padStart(4, '0')}`
+        : null);
+    if (!unseen) {
+      seen += character;
+      continue;
+    }
+    if (seen) parts.push(`“${seen}”`);
+    seen = '';
+    parts.push(unseen);
+  }
+  if (seen || parts.length === 0) parts.push(`“${seen}”`);
+  return nameList(parts);
 }
 
 /**
  * That a name is not one of the tree's nodes.
  * @param {string} name
  */
-export const notInTree = (name) => `${name}: no node of this tree is called ${name}.`;
+export function notInTree(name) {
+  const typed = asTyped(name);
+  return `${typed.charAt(0).toUpperCase()}${typed.slice(1)}: no node of this tree is called that.`;
+}
 
 /**
  * Why naming these more than once makes the answer wrong.
@@ -172,7 +253,8 @@ export function stepAnswer(asked, note) {
     'complement-head': `${n} governs ${them}.`,
     'c-commanders': none ? `Nothing c-commands ${n}.` : `${them} c-command${one ? 's' : ''} ${n}.`,
     'complement-of': `${them} has ${n} as its closest complement.`,
-    'head-of-complement': `${them} has ${by} as its closest complement, so ${them} governs ${n} too.`,
+    'head-of-complement': `${them} has ${by} as its closest complement, and ${n} is the head of ${by}, so ${them} governs ${n}.`,
+    'closer-governor': `${one ? `${them} is` : `${them} are`} left.`,
   };
   return factWords(asked, note) ?? clauseOf(clause) + (said[step] ?? (none ? 'No node.' : `${them}.`));
 }

@@ -42,7 +42,7 @@ const GOOD = {
       { step: 'parent', asks: true, of: ['y'], by: '', clause: '', right: ['j'] },
       { step: 'without-subtree', asks: true, of: ['y'], by: 'j', clause: '', right: ['e', 'b'] },
     ],
-    reasons: [{ name: 'b', right: true, why: 'under-parent', by: 'j', clause: '' }],
+    reasons: [{ name: 'b', right: true, why: 'under-parent', by: 'j', clause: '', step: 2 }],
     repeated: [],
   },
 };

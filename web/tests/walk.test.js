@@ -25,8 +25,9 @@ const step = (step, of, right, { asks = true, by = '', clause = '' } = {}) => ({
  * @param {string} why
  * @param {string} [by]
  * @param {string} [clause]
+ * @param {number} [at] the step that decides it
  */
-const reason = (name, right, why, by = '', clause = '') => ({ name, right, why, by, clause });
+const reason = (name, right, why, by = '', clause = '', at = 1) => ({ name, right, why, by, clause, step: at });
 
 // "[r [j [y n g] [e b z]] [x [i c w] [v u t]]]", node y c-commands which?
 const C_COMMAND = {
@@ -108,10 +109,10 @@ test('the reasons under a result: each node named, each missed, each name not in
       note: C_COMMAND,
       yours: ['a', 'b'],
       lines: [
-        'b, right: the node right above y is j, and j dominates b.',
+        '“a”: no node of this tree is called that.',
         'e, missed: j dominates e, and neither e nor y dominates the other.',
         'z, missed: j dominates z, and neither z nor y dominates the other.',
-        'a: no node of this tree is called a.',
+        'b, right: the node right above y is j, and j dominates b.',
       ],
     },
     {
@@ -119,11 +120,24 @@ test('the reasons under a result: each node named, each missed, each name not in
       note: C_COMMAND,
       yours: ['y', 'n', 'e', 'b', 'z'],
       lines: [
-        'y, wrong: y is y itself.',
+        'y, wrong: y does not c-command itself.',
         'n, wrong: y dominates n.',
         'e, right: the node right above y is j, and j dominates e.',
         'b, right: the node right above y is j, and j dominates b.',
         'z, right: the node right above y is j, and j dominates z.',
+      ],
+    },
+    {
+      name: 'names typed that are no node, one with a character one cannot see',
+      note: C_COMMAND,
+      yours: ['.', '\t', 'k '],
+      lines: [
+        '“.”: no node of this tree is called that.',
+        'A tab: no node of this tree is called that.',
+        '“k” and a space: no node of this tree is called that.',
+        'e, missed: j dominates e, and neither e nor y dominates the other.',
+        'b, missed: j dominates b, and neither b nor y dominates the other.',
+        'z, missed: j dominates z, and neither z nor y dominates the other.',
       ],
     },
     {
@@ -137,9 +151,9 @@ test('the reasons under a result: each node named, each missed, each name not in
       note: GOVERNED,
       yours: ['m', 'ip'],
       lines: [
-        'm, right: d) k is the closest complement of m.',
         'ip, wrong: b) ip is not a head, and only a head governs.',
         'm: named more than once, and each node is named once.',
+        'm, right: d) k is the closest complement of m.',
       ],
     },
   ];
@@ -192,12 +206,12 @@ test('every step kind has its own words, and a walk of no steps, or a note of an
   const kinds = [
     ...['parent', 'ancestors', 'daughters', 'descendants', 'without-self', 'without-subtree'],
     ...['daughters-of-ancestors', 'without-line', 'c-commands', 'closest-complement', 'complement-head'],
-    ...['c-commanders', 'complement-of', 'head-of-complement'],
+    ...['c-commanders', 'complement-of', 'head-of-complement', 'closer-governor'],
   ];
   const walk = walkOf(C_COMMAND);
   for (const kind of kinds) {
     const asked = step(kind, ['y'], ['j'], { by: 'j' });
-    assert.doesNotMatch(stepQuestion(asked), /^Which nodes\? /, kind);
+    assert.doesNotMatch(stepQuestion(asked, walk), /^Which nodes\? /, kind);
     assert.doesNotMatch(stepAnswer(asked, walk), /^j\.$/, kind);
   }
   for (const kind of ['root', 'leaf', 'phrase-not-head', 'not-head', 'is-head', 'heads-among']) {
