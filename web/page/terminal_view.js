@@ -135,6 +135,23 @@ function createTerminalView({ element, container, log, template, host }) {
   );
   const typeIn = (/** @type {string} */ data) => typed.push(data);
 
+  // Keys typed while the terminal's files still load, with the focus on
+  // nothing else: kept, and typed into the terminal once it has come.
+  let early = '';
+  document.addEventListener('keydown', (event) => {
+    if (screen || !shown || event.isComposing || event.ctrlKey || event.metaKey || event.altKey) return;
+    const at = document.activeElement;
+    if (at && at !== document.body && !element.contains(at)) return;
+    const key = event.key === 'Enter' ? '\r' : event.key === 'Backspace' ? DEL : event.key;
+    if ([...key].length !== 1) return;
+    event.preventDefault();
+    early += key;
+  });
+  function typeEarly() {
+    if (early && !host.ended) typeIn(early);
+    early = '';
+  }
+
   function createTerminal() {
     const xterm = registeredTerminal();
     if (!xterm) throw new Error('xterm.js is missing from this folder');
@@ -158,10 +175,18 @@ function createTerminalView({ element, container, log, template, host }) {
     // Backspace watch below would misread a soft keyboard's erasure. So the
     // terminal hears the key come up at once: a Tab that leaves, which goes
     // no further than the key it answers.
+    // Shift+Tab goes first to the way to work the last answer through,
+    // where the page offers one beside the terminal.
     const leaves = (/** @type {KeyboardEvent} */ event) => event.key === 'Tab' && (event.shiftKey || host.ended);
     term.attachCustomKeyEventHandler((event) => {
       if (!leaves(event)) return true;
-      if (event.type === 'keydown') textarea.dispatchEvent(new KeyboardEvent('keyup', { key: 'Tab', shiftKey: true }));
+      if (event.type !== 'keydown') return false;
+      textarea.dispatchEvent(new KeyboardEvent('keyup', { key: 'Tab', shiftKey: true }));
+      const work = /** @type {HTMLElement | null} */ (element.querySelector('button.work'));
+      if (event.shiftKey && work && work.getClientRects().length > 0) {
+        event.preventDefault();
+        work.focus();
+      }
       return false;
     });
     term.onData((data) => {
@@ -220,7 +245,9 @@ function createTerminalView({ element, container, log, template, host }) {
       () => {
         const on = /** @type {NonNullable<typeof screen>} */ (screen);
         on.fit.fitRows();
-        return redraw(on, entries, draft);
+        const drawn = redraw(on, entries, draft);
+        typeEarly();
+        return drawn;
       },
       (error) => {
         loading = null;

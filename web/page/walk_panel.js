@@ -40,7 +40,7 @@ function make(tag, props = {}, ...children) {
  * The walk's dialog, put at the end of `place`.
  * @param {object} parts
  * @param {HTMLElement} parts.place where the dialog goes
- * @param {() => void} parts.back gives the focus back to the view on show, when the element the walk was opened from has gone
+ * @param {() => void} parts.back gives the focus back to where the view on show takes answers
  */
 export function createWalkPanel({ place, back }) {
   const title = make('h2', { id: 'walk-title' }, 'Work it through');
@@ -109,8 +109,6 @@ export function createWalkPanel({ place, back }) {
   let stepMarks = {};
   /** @type {Set<string>} */
   let chosen = new Set();
-  /** @type {HTMLElement | null} */
-  let opener = null;
   // Whether the student answers by typing rather than by tapping.
   let byKeys = false;
 
@@ -256,7 +254,6 @@ export function createWalkPanel({ place, back }) {
   function open(walk, about, from, typing) {
     if (dialog.open) return;
     context = about;
-    opener = from;
     drawn.draw(context.tree ?? { notation: '' });
     drawn.element.toggleAttribute('hidden', !context.tree);
     title.textContent = context.prompt
@@ -272,16 +269,14 @@ export function createWalkPanel({ place, back }) {
     if (!state.over) focusStep();
   }
 
-  // Back to the tutor: the focus goes where the walk was opened from, or,
-  // if that has gone, to the view, at once, so that keys typed next reach
-  // the tutor (the dialog's close event comes a task later).
+  // Back to the tutor: the focus goes where the student answers, the
+  // view's field or its terminal, at once, so that the keys typed next
+  // reach the tutor (the dialog's close event comes a task later) and an
+  // Enter does not open the walk again.
   function leaveWalk() {
     dialog.close();
     state = null;
-    const to = opener;
-    opener = null;
-    if (to && to.isConnected && to.getClientRects().length > 0) to.focus();
-    else back();
+    back();
   }
   dialog.addEventListener('cancel', (event) => {
     event.preventDefault();

@@ -6,7 +6,8 @@
 // each answer's feedback; every control is reached with Tab and Shift+Tab,
 // shows its focus, and the focus starts, and comes back after a restart, in
 // the answer field, and goes into the terminal clicked into while it
-// loads; a switch of view half-way keeps the session.
+// loads, where the keys typed meanwhile go once it has; a switch of view
+// half-way keeps the session.
 //
 // axe-core and the accessibility tree are read through Chromium's page,
 // `page.native`.
@@ -223,7 +224,9 @@ for (const view of VIEWS) {
 // and verdict reach the live region with the tree in bracket notation and
 // the marks in words, every control of it is reached with Tab and shows its
 // focus, a step is answered by typing, and Escape goes back to where the
-// walk was opened.
+// student answers, so that the next answer typed reaches the tutor. The
+// walk is reached by Shift+Tab from where the answer was typed: once from
+// the terminal.
 for (const view of VIEWS) {
   test(`the ${view.name} view: the walk for a screen reader and the keyboard alone`, async () => {
     const page = await shared.browser.open(`${shared.server.base}index.html${view.address}`, DESK);
@@ -233,7 +236,13 @@ for (const view of VIEWS) {
       await expectLines(page, view, view.shows(MENU), 'the menu');
       const output = await typeLines(page, view, EXERCISE);
       const work = view === plain ? '#result button.work' : '#terminal-aside button.work';
-      await page.press(work, 'Enter');
+      const onWork = () => page.evaluate((selector) => document.activeElement?.matches(selector) === true, work);
+      await until(page, (selector) => document.querySelector(selector) !== null, work, 'the way to work it through');
+      let presses = 0;
+      for (; presses < 8 && !(await onWork()); presses += 1) await page.native.keyboard.press('Shift+Tab');
+      assert.equal(await onWork(), true, 'Shift+Tab reaches "Work it through"');
+      if (view === terminal) assert.equal(presses, 1, 'from the terminal, at once');
+      await page.native.keyboard.press('Enter');
       await until(
         page,
         () => /Step 1 of \d: /.test(document.getElementById('walk-spoken')?.textContent ?? ''),
@@ -273,12 +282,12 @@ for (const view of VIEWS) {
       assert.match(await spoken(), /^Not quite\. .*Right: .*\. Yours: q\./, 'the verdict and the marks in words');
       assert.equal(await focusedId(page), 'walk-next', 'the focus on the next step');
       await key('Escape');
-      assert.equal(
-        await page.evaluate((selector) => document.activeElement?.matches(selector), work),
-        true,
-        'the focus back where the walk was opened',
-      );
+      assert.equal(await focusedId(page), view.focus, 'the focus back where the student answers');
       await expectLines(page, view, view.shows(output), 'the session as it was');
+      // The next answer, typed at once, reaches the tutor.
+      await page.native.keyboard.type('3');
+      await page.native.keyboard.press('Enter');
+      await expectLines(page, view, view.shows(transcripts([...EXERCISE, '3']).waiting[4]), 'the next answer');
       assert.deepEqual(await pageErrors(page), [], 'errors in the page');
     } finally {
       await page.close();
@@ -310,7 +319,7 @@ test('a switch of view half-way keeps the session, and the line begun', async ()
   }
 });
 
-test('a click into the terminal while its files load gives it the focus once they have come', async () => {
+test('a click into the terminal while its files load gives it the focus once they have come, and the keys typed meanwhile', async () => {
   /** @type {(value?: unknown) => void} */
   let release = () => {};
   shared.server.held.set(
@@ -325,8 +334,11 @@ test('a click into the terminal while its files load gives it the focus once the
       await expectLines(page, plain, plain.shows(MENU), 'the menu in the plain view');
       await page.click('#plain-choice');
       await page.click('#terminal-box');
+      await page.native.keyboard.type('3');
+      await page.native.keyboard.press('Enter');
       release();
       await expectShown(page, focusedId, terminal.focus, 'the focus in the terminal');
+      await expectLines(page, terminal, terminal.shows(transcripts(['3']).waiting[1]), 'the line typed meanwhile');
       assert.deepEqual(await pageErrors(page), [], 'errors in the page');
     } finally {
       await page.close();
