@@ -383,7 +383,7 @@ const walkText = (/** @type {Page} */ page, /** @type {string} */ id) =>
 async function workThrough(page, view, walk, right) {
   const asking = walk.steps.filter((step) => step.asks);
   for (const [index, step] of asking.entries()) {
-    assert.equal(await walkText(page, 'walk-count'), `Step ${index + 1} of ${asking.length}`);
+    assert.equal(await walkText(page, 'walk-count'), `Step ${index + 1} of ${asking.length}:`);
     const taps = index === 0 ? step.of.slice(0, 1) : step.right;
     if (view.name === 'plain') {
       // On the letter: a tap on it is a tap on its node.
@@ -399,6 +399,8 @@ async function workThrough(page, view, walk, right) {
     else await page.press('#walk-next', 'Enter');
   }
   assert.match(await walkText(page, 'walk-question'), /^So /, 'the walk has come to its end');
+  const end = asking.length > 0 ? 'Done.' : '';
+  assert.equal(await walkText(page, 'walk-count'), end, 'the end set apart from what follows');
   const marked = await page.evaluate(() =>
     [...document.querySelectorAll('#walk-taps .tree-node.right')].map(
       (node) => /** @type {SVGElement} */ (node).dataset.node,
@@ -668,11 +670,44 @@ export function pageCases(engine, { views = VIEWS, screenshot = process.env.TREV
             await workThrough(page, view, await walkNote(page, question), right[question]);
             if (view.name === 'plain') await page.click('#walk-leave');
             else await page.press('#walk-leave', 'Enter');
-            await until(page, (selector) => document.activeElement?.matches(selector), work(view), 'the focus back');
+            await until(page, (selector) => document.activeElement?.matches(selector), view.input, 'the focus back');
             await expectView(page, view, viewFor(view, lines), `after the walk of ${JSON.stringify(answer)}`);
           }
         }
         assert.equal(await page.evaluate(() => /** @type {any} */ (window).tutorRuns()), 1, 'one session');
+        assert.deepEqual(await pageErrors(page), [], 'errors in the page');
+      } finally {
+        await page.close();
+      }
+    });
+
+    // Names that are no node, in the reasons as typed: a "." quoted, and a
+    // tab named, typed at the terminal (where Tab goes to the tutor, as a
+    // terminal's does) or pasted into the plain view's field.
+    test(`the ${view.name} view: names that are no node, shown as typed`, async () => {
+      const { page } = await open('http', view);
+      const reasons = view.name === 'plain' ? '#result' : '#terminal-aside';
+      /** @param {string} said */
+      const shown = (said) =>
+        until(
+          page,
+          ([selector, text]) => (document.querySelector(selector)?.textContent ?? '').includes(text),
+          [reasons, said],
+          `the reasons say ${JSON.stringify(said)}`,
+        );
+      try {
+        await expectView(page, view, viewFor(view, []), 'the banner and the menu');
+        for (const line of ['1', '.']) {
+          await page.type(view.input, line);
+          await page.press(view.input, 'Enter');
+        }
+        await expectView(page, view, viewFor(view, ['1', '.']), 'after "."');
+        await shown('“.”: no node of this tree is called that.');
+        if (view.name === 'plain') await view.paste(page, '\t');
+        else await page.press(view.input, 'Tab');
+        await page.press(view.input, 'Enter');
+        await expectView(page, view, viewFor(view, ['1', '.', '\t']), 'after a tab');
+        await shown('A tab: no node of this tree is called that.');
         assert.deepEqual(await pageErrors(page), [], 'errors in the page');
       } finally {
         await page.close();
