@@ -15,10 +15,11 @@ namespace {
 // Every node of a tree named: a letter and its "p", quoted, and a comma.
 constexpr std::size_t MOST_NAMES_JSON = treviko::BINARY_NODE_COUNT * 5;
 // Room for the largest note: a verdict whose yours and wrong both hold
-// MAX_PICKS entries of MAX_PICK_SIZE bytes, each byte six in JSON at most;
+// MAX_PICKS entries of MAX_PICK_SIZE bytes, and whose answer holds
+// MAX_ANSWER_SIZE bytes, each byte six in JSON at most;
 // a walk of its most steps, each about two lists of a whole tree's names,
 // a reason for each node, and MAX_PICKS names repeated.
-static_assert(2 * MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 1024 <= NOTE_CAPACITY);
+static_assert(2 * MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + MAX_ANSWER_SIZE * 6 + 1024 <= NOTE_CAPACITY);
 static_assert(treviko_walk::MAX_STEPS * (2 * MOST_NAMES_JSON + 128) + treviko::BINARY_NODE_COUNT * 96 +
                   MAX_PICKS * (MAX_PICK_SIZE * 6 + 3) + 256 <=
               NOTE_CAPACITY);
@@ -135,6 +136,8 @@ void note_verdict(Session& session, const Asked& asked, const Verdict& verdict, 
   put_strings(note, yours.listed());
   put(note, R"(,"wrong":)");
   put_strings(note, wrong.listed());
+  put(note, R"(,"answer":)");
+  put_string(note, verdict.answer.substr(0, MAX_ANSWER_SIZE));
   put(note, R"(,"feedback":)");
   put_string(note, trimmed(verdict.feedback, "\n\t", "\n "));
   send(session.console, note, "}");

@@ -20,6 +20,9 @@ using treviko::Session;
 // MAX_PICK_SIZE bytes.
 inline constexpr std::size_t MAX_PICKS = 32;
 inline constexpr std::size_t MAX_PICK_SIZE = 16;
+// The answer line itself is told by its first MAX_ANSWER_SIZE bytes, as
+// many as a course platform keeps of a response.
+inline constexpr std::size_t MAX_ANSWER_SIZE = 255;
 
 // A question, as its notes tell of it.
 struct Asked {

@@ -53,7 +53,10 @@ const std::string GOVERNS_ZP =
     R"({"kind":"question","topic":"government","number":1,"node":"zp","prompt":"1. Node zp governs which node(s)?"})";
 const std::string GOVERNED_ZP =
     R"({"kind":"question","topic":"government","number":2,"node":"zp","prompt":"2. Node zp is governed by which node(s)?"})";
-const std::string RIGHT = R"("feedback":"Congratulations! Your answer is correct."})";
+// A right answer's end: the line as typed, then the congratulation.
+std::string right_after(const std::string& answer) {
+  return R"("answer":")" + answer + R"(","feedback":"Congratulations! Your answer is correct."})";
+}
 
 const NoteCase NOTE_CASES[] = {
     {"dominance_right_then_missing",
@@ -62,57 +65,57 @@ const NoteCase NOTE_CASES[] = {
      {DOMINATES_V,
       R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":true,"right":["j","o","r","m","q","b"],)"
       R"("yours":["b","q","m","r","o","j"],"wrong":[],)" +
-          RIGHT,
+          right_after("b q  m r o j"),
       DOMINATED_V,
       R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":false,"right":["d"],"yours":[],)"
-      R"("wrong":[],"feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
+      R"("wrong":[],"answer":"","feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
     {"dominance_stray_twice",
      45,
      "1\nj o r m q b u\nd v\n7\n",
      {DOMINATES_V,
       R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":false,"right":["j","o","r","m","q","b"],)"
       R"("yours":["j","o","r","m","q","b","u"],"wrong":["u"],)"
-      R"("feedback":"Sorry, the node v dominates:\u000a  j  o  r  m  q  b"})",
+      R"("answer":"j o r m q b u","feedback":"Sorry, the node v dominates:\u000a  j  o  r  m  q  b"})",
       DOMINATED_V,
       R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":false,"right":["d"],)"
-      R"("yours":["d","v"],"wrong":["v"],"feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
+      R"("yours":["d","v"],"wrong":["v"],"answer":"d v","feedback":"Sorry, the node v is dominated by:\u000a  d"})"}},
     {"dominance_missing_then_right",
      45,
      "1\nj o r m q\nd\n7\n",
      {DOMINATES_V,
       R"({"kind":"verdict","topic":"dominance","number":1,"node":"v","correct":false,"right":["j","o","r","m","q","b"],)"
       R"("yours":["j","o","r","m","q"],"wrong":[],)"
-      R"("feedback":"Sorry, the node v dominatess:\u000a  j  o  r  m  q  b"})",
+      R"("answer":"j o r m q","feedback":"Sorry, the node v dominatess:\u000a  j  o  r  m  q  b"})",
       DOMINATED_V,
       R"({"kind":"verdict","topic":"dominance","number":2,"node":"v","correct":true,"right":["d"],"yours":["d"],)"
       R"("wrong":[],)" +
-          RIGHT}},
+          right_after("d")}},
     {"c_command_stray_then_right",
      26,
      "4\nx e p o t s m j\nx\n7\n",
      {C_COMMANDS_Z,
       R"({"kind":"verdict","topic":"c-command","number":1,"node":"z","correct":false,)"
       R"("right":["x","e","p","o","t","s","m"],"yours":["x","e","p","o","t","s","m","j"],"wrong":["j"],)"
-      R"("feedback":"Sorry, the node z C-commands:\u000a  x  e  p  o  t  s  m"})",
+      R"("answer":"x e p o t s m j","feedback":"Sorry, the node z C-commands:\u000a  x  e  p  o  t  s  m"})",
       C_COMMANDED_Z,
       R"({"kind":"verdict","topic":"c-command","number":2,"node":"z","correct":true,"right":["x"],"yours":["x"],)"
       R"("wrong":[],)" +
-          RIGHT}},
+          right_after("x")}},
     {"sister_right",
      4,
      "3\n d \n7\n",
-     {SISTER_Z, SISTER_VERDICT_Z + R"("correct":true,"right":["d"],"yours":["d"],"wrong":[],)" + RIGHT}},
+     {SISTER_Z, SISTER_VERDICT_Z + R"("correct":true,"right":["d"],"yours":["d"],"wrong":[],)" + right_after(" d ")}},
     {"sister_twice_named",
      4,
      "3\nd d\n",
      {SISTER_Z, SISTER_VERDICT_Z + R"("correct":false,"right":["d"],"yours":["d"],"wrong":[],)"
-                                   R"("feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
+                                   R"("answer":"d d","feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
     {"sister_of_the_root_is_no_node",
      43,
      "3\ny\n7\n",
      {R"({"kind":"question","topic":"sister","number":1,"node":"f","prompt":"Node f is a sister of which node(s)?"})",
       R"({"kind":"verdict","topic":"sister","number":1,"node":"f","correct":false,"right":[],"yours":["y"],)"
-      R"("wrong":["y"],"feedback":"Sorry, the node f is a sister of:"})"}},
+      R"("wrong":["y"],"answer":"y","feedback":"Sorry, the node f is a sister of:"})"}},
     // Bytes JSON must escape, and one that is not UTF-8, which the host's
     // decoder replaces.
     {"sister_odd_bytes",
@@ -122,7 +125,7 @@ const NoteCase NOTE_CASES[] = {
       SISTER_VERDICT_Z +
           "\"correct\":false,\"right\":[\"d\"],\"yours\":[\"d\",\"\\u0000\",\"\xff\",\"\\\"\",\"\\\\\",\"\\u0009\"],"
           "\"wrong\":[\"\\u0000\",\"\xff\",\"\\\"\",\"\\\\\",\"\\u0009\"],"
-          "\"feedback\":\"Sorry, the node z is a sister of:\\u000a  d\"}"}},
+          "\"answer\":\"d\\u0000\xff\\\"\\\\\\u0009\",\"feedback\":\"Sorry, the node z is a sister of:\\u000a  d\"}"}},
     // Only the first 32 characters named are told.
     {"sister_forty_characters",
      4,
@@ -132,47 +135,47 @@ const NoteCase NOTE_CASES[] = {
           R"("correct":false,"right":["d"],"yours":["a","b","c","d","e","f","g","h","i","j","k","l","m",)"
           R"("n","o","p","q","r","s","t","u","v","w","x","y","z","A","B","C","D","E","F"],)"
           R"("wrong":["a","b","c","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s","t","u","v",)"
-          R"("w","x","y","z","A","B","C","D","E","F"],"feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
+          R"("w","x","y","z","A","B","C","D","E","F"],"answer":"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN","feedback":"Sorry, the node z is a sister of:\u000a  d"})"}},
     {"government_head_right_then_a_phrase_for_a_head",
      2,
      "6\ny yp\nvp\n7\n",
      {GOVERNS_P,
       R"({"kind":"verdict","topic":"government","number":1,"node":"p","correct":true,"right":["yp","y"],)"
       R"("yours":["y","yp"],"wrong":[],)" +
-          RIGHT,
+          right_after("y yp"),
       GOVERNED_P,
       R"({"kind":"verdict","topic":"government","number":2,"node":"p","correct":false,"right":["v"],)"
-      R"("yours":["vp"],"wrong":["vp"],"feedback":"Sorry, the node p is governed by:  v"})"}},
+      R"("yours":["vp"],"wrong":["vp"],"answer":"vp","feedback":"Sorry, the node p is governed by:  v"})"}},
     {"government_head_missing_then_right",
      2,
      "6\ny\nv\n7\n",
      {GOVERNS_P,
       R"({"kind":"verdict","topic":"government","number":1,"node":"p","correct":false,"right":["yp","y"],)"
-      R"("yours":["y"],"wrong":[],"feedback":"Sorry, the node p governs:\u000a  yp  y"})",
+      R"("yours":["y"],"wrong":[],"answer":"y","feedback":"Sorry, the node p governs:\u000a  yp  y"})",
       GOVERNED_P,
       R"({"kind":"verdict","topic":"government","number":2,"node":"p","correct":true,"right":["v"],"yours":["v"],)"
       R"("wrong":[],)" +
-          RIGHT}},
+          right_after("v")}},
     {"government_phrase_with_no_node_right",
      1,
      "6\nzp\nq\n7\n",
      {GOVERNS_ZP,
       R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":false,"right":[],"yours":["zp"],)"
-      R"("wrong":["zp"],"feedback":"Sorry, the node zp governs:"})",
+      R"("wrong":["zp"],"answer":"zp","feedback":"Sorry, the node zp governs:"})",
       GOVERNED_ZP,
       R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":false,"right":[],"yours":["q"],)"
-      R"("wrong":["q"],"feedback":"Sorry, the node zp is governed by:"})"}},
+      R"("wrong":["q"],"answer":"q","feedback":"Sorry, the node zp is governed by:"})"}},
     {"government_phrase_nothing_right",
      1,
      "6\n \n\n7\n",
      {GOVERNS_ZP,
       R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":true,"right":[],"yours":[],)"
       R"("wrong":[],)" +
-          RIGHT,
+          right_after(" "),
       GOVERNED_ZP,
       R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":true,"right":[],"yours":[],)"
       R"("wrong":[],)" +
-          RIGHT}},
+          right_after("")}},
     // A 100 MB token is told by its first 16 bytes; of 41 tokens, the
     // first 32.
     {"government_long_tokens",
@@ -180,13 +183,14 @@ const NoteCase NOTE_CASES[] = {
      "6\n",
      {GOVERNS_ZP,
       R"({"kind":"verdict","topic":"government","number":1,"node":"zp","correct":false,"right":[],)"
-      R"("yours":["qqqqqqqqqqqqqqqq"],"wrong":["qqqqqqqqqqqqqqqq"],"feedback":"Sorry, the node zp governs:"})",
+      R"("yours":["qqqqqqqqqqqqqqqq"],"wrong":["qqqqqqqqqqqqqqqq"],"answer":")" +
+          std::string(255, 'q') + R"(","feedback":"Sorry, the node zp governs:"})",
       GOVERNED_ZP,
       R"({"kind":"verdict","topic":"government","number":2,"node":"zp","correct":false,"right":[],)"
       R"("yours":["abcdefghijklmnop","a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s",)"
       R"("t","u","v","w","x","y","z","A","B","C","D","E"],)"
       R"("wrong":["abcdefghijklmnop","a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s",)"
-      R"("t","u","v","w","x","y","z","A","B","C","D","E"],"feedback":"Sorry, the node zp is governed by:"})"},
+      R"("t","u","v","w","x","y","z","A","B","C","D","E"],"answer":"abcdefghijklmnopqrst a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F G H I J K L M N","feedback":"Sorry, the node zp is governed by:"})"},
      100'000'000,
      "\nabcdefghijklmnopqrst a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F G H I J K L M N\n7\n"},
 };

@@ -27,7 +27,7 @@ inline bool listens(const Console& console) { return console.note != nullptr && 
 void note_text(Console& console, std::string_view json);
 
 // Room for the largest note; every note is bounded, whatever the input.
-inline constexpr std::size_t NOTE_CAPACITY = 8192;
+inline constexpr std::size_t NOTE_CAPACITY = 10240;
 
 // A note being written. A text that would not fit is cut, never overrun.
 struct NoteText {

@@ -50,14 +50,16 @@
 //       without its newlines and leading spaces ("1. Node o dominates which
 //       node(s)?"). It is about the tree of the last drawing noted.
 //     { kind: 'verdict', topic, number, node, correct, right, yours, wrong,
-//       feedback }
+//       answer, feedback }
 //       after the answer is judged, just before its feedback: correct a
 //       boolean; right the right nodes' names in the tutor's listing order
 //       (none when no node is right); yours what the answer named as the
 //       judge read it, each once, in typed order (each byte but the space,
 //       or, for government, each space-separated token, well-formed or
 //       not), at most 32 of them and each cut to 16 bytes, bytes that are
-//       not UTF-8 as U+FFFD; wrong those of yours not in right; feedback
+//       not UTF-8 as U+FFFD; wrong those of yours not in right; answer
+//       the line as typed, its first 255 bytes, bytes that are not UTF-8
+//       as U+FFFD; feedback
 //       the feedback as written up to the definition that follows it,
 //       without the newlines and tabs that lead it and the newlines and
 //       spaces that end it: "Congratulations! Your answer is correct.",

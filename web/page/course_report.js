@@ -22,19 +22,15 @@
 const LONGEST = 255;
 
 /**
- * What the answer named, as valid text the platform can keep: the names
- * with spaces between them, each control character (a NUL among them) and
- * each half of a broken surrogate pair as U+FFFD, clipped to LONGEST code
- * units without cutting a character in two.
- * @param {readonly string[]} names
+ * The answer as the student typed it, as valid text the platform can keep:
+ * each control character (a NUL among them) and each half of a broken
+ * surrogate pair as U+FFFD, clipped to LONGEST code units without cutting
+ * a character in two. The verdict note holds the line's first bytes, and
+ * bytes that are not UTF-8 arrive as U+FFFD already.
+ * @param {string} answer
  */
-export function responseText(names) {
-  let text = '';
-  for (const name of names) {
-    text += (text ? ' ' : '') + name;
-    if (text.length > LONGEST) break;
-  }
-  text = text
+export function responseText(answer) {
+  const text = answer
     .slice(0, LONGEST + 1)
     .replace(
       /[\u0000-\u001f\u007f-\u009f]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
@@ -159,7 +155,7 @@ export function createCourseReport(api, { now, later, refused }) {
       if (note.correct) right += 1;
       waiting.push({
         id: interactionId(asked, note),
-        response: responseText(note.yours),
+        response: responseText(note.answer),
         result: note.correct ? 'correct' : 'wrong',
       });
       // A paste answers many questions between two tasks: one round of

@@ -18,7 +18,7 @@
  * @typedef {{ topic: string, number: number, node: string }} Asked which question a note is about
  * @typedef {Asked & { kind: 'question', prompt: string }} QuestionNote
  * @typedef {Asked & { kind: 'verdict', correct: boolean, right: string[], yours: string[],
- *   wrong: string[], feedback: string }} VerdictNote
+ *   wrong: string[], answer: string, feedback: string }} VerdictNote
  *
  * One step of the way to an answer's right nodes; `asks` false for a fact
  * the walk states rather than asks. `by` and `clause` are "" when none.
@@ -66,7 +66,10 @@ const KINDS = new Map([
   ['drawing', record({ notation: text, size: whole, nodes: listOf(record({ name, line: whole, column: whole })) })],
   ['menu', record({ prompt: text, entries: listOf(record({ number: whole, name: text, runs: text })) })],
   ['question', record({ ...asked, prompt: text })],
-  ['verdict', record({ ...asked, correct: yesNo, right: names, yours: names, wrong: names, feedback: text })],
+  [
+    'verdict',
+    record({ ...asked, correct: yesNo, right: names, yours: names, wrong: names, answer: text, feedback: text }),
+  ],
   [
     'walk',
     record({

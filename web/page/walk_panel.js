@@ -312,5 +312,6 @@ const emptyVerdict = {
   right: [],
   yours: [],
   wrong: [],
+  answer: '',
   feedback: '',
 };

@@ -184,9 +184,13 @@ async function answerSister(frame, menus, right) {
     };
   });
   assert.ok(notation && node, 'the question and its tree on show');
-  await frame.fill('#answer', right ? sisterOf(notation, node) : node);
+  // A wrong answer the judge reads otherwise than typed: the platform is
+  // told the line itself.
+  const line = right ? sisterOf(notation, node) : `${node},  ${node}`;
+  await frame.fill('#answer', line);
   await frame.press('#answer', 'Enter');
   await untilTold(frame, MENU, menus + 1);
+  return line;
 }
 
 /** @param {string} id */
@@ -235,9 +239,8 @@ test('the course package in a frame of a SCORM 1.2 runtime', async (t) => {
       '/package/index.html#plain',
     );
     t.after(() => opened.close());
-    await answerSister(frame, 1, true);
-    await answerSister(frame, 2, true);
-    await answerSister(frame, 3, false);
+    const lines = [await answerSister(frame, 1, true), await answerSister(frame, 2, true)];
+    lines.push(await answerSister(frame, 3, false));
     // 7 at the menu ends it here; End session, and the page closing, below.
     await frame.fill('#answer', '7');
     await frame.press('#answer', 'Enter');
@@ -264,11 +267,11 @@ test('the course package in a frame of a SCORM 1.2 runtime', async (t) => {
     assert.match(time[2], /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/, 'the session time as HHHH:MM:SS.SS');
     const interactions = Object.values(cmi.interactions).filter((value) => typeof value === 'object' && value.id);
     assert.deepEqual(
-      interactions.map(({ id, type, result }) => [id, type, result]),
+      interactions.map(({ id, type, student_response, result }) => [id, type, student_response, result]),
       [
-        ['q1-sister-1', 'fill-in', 'correct'],
-        ['q2-sister-1', 'fill-in', 'correct'],
-        ['q3-sister-1', 'fill-in', 'wrong'],
+        ['q1-sister-1', 'fill-in', lines[0], 'correct'],
+        ['q2-sister-1', 'fill-in', lines[1], 'correct'],
+        ['q3-sister-1', 'fill-in', lines[2], 'wrong'],
       ],
     );
 

@@ -36,18 +36,19 @@ function loggingApi(answer = (name) => (name === 'LMSGetLastError' ? '0' : 'true
  * @param {string} topic
  * @param {number} number
  * @param {boolean} correct
- * @param {string[]} yours
+ * @param {string} answer the line as typed
  * @returns {import('../page/notes.js').VerdictNote}
  */
-const verdict = (topic, number, correct, yours) => ({
+const verdict = (topic, number, correct, answer) => ({
   kind: 'verdict',
   topic,
   number,
   node: 'y',
   correct,
   right: [],
-  yours,
+  yours: [],
   wrong: [],
+  answer,
   feedback: '',
 });
 
@@ -71,16 +72,16 @@ test('a session: LMSInitialize first, the verdicts a round of calls a task, the 
   assert.deepEqual(runtime.calls, [['LMSInitialize', ''], ['LMSGetLastError']], 'initialized at once');
   report.begin();
   report.note({ kind: 'question', topic: 'sister', number: 1, node: 'y', prompt: '' });
-  report.note(verdict('sister', 1, true, ['d']));
-  report.note(verdict('government', 2, false, ['kp', 'k']));
+  report.note(verdict('sister', 1, true, 'd'));
+  report.note(verdict('government', 2, false, 'kp  k'));
   assert.equal(runtime.calls.length, 2, 'nothing called while the tutor is answering');
   run();
-  report.note(verdict('c-command', 1, true, []));
+  report.note(verdict('c-command', 1, true, ''));
   run();
   clock.ms += 3723456;
   report.end();
   report.end();
-  report.note(verdict('sister', 1, true, ['d']));
+  report.note(verdict('sister', 1, true, 'd'));
   report.begin();
   run();
 
@@ -99,7 +100,7 @@ test('a session: LMSInitialize first, the verdicts a round of calls a task, the 
   ];
   assert.deepEqual(runtime.set(), [
     ...interaction(0, ['q1-sister-1', 'd', 'correct']),
-    ...interaction(1, ['q2-government-2', 'kp k', 'wrong']),
+    ...interaction(1, ['q2-government-2', 'kp  k', 'wrong']),
     ...score('50'),
     ...interaction(2, ['q3-c-command-1', '', 'correct']),
     ...score('66.7'),
@@ -119,9 +120,9 @@ test('a second session ends the first for the platform, and is not reported', ()
   const runtime = loggingApi();
   const { report, run } = reportOn(runtime.api);
   report.begin();
-  report.note(verdict('sister', 1, true, ['d']));
+  report.note(verdict('sister', 1, true, 'd'));
   report.begin();
-  report.note(verdict('sister', 1, true, ['d']));
+  report.note(verdict('sister', 1, true, 'd'));
   run();
   const finished = runtime.calls.findIndex(([name]) => name === 'LMSFinish');
   assert.equal(finished, runtime.calls.length - 1);
@@ -146,7 +147,7 @@ test('a runtime that refuses or throws is heard as refused, and the report goes 
       const runtime = loggingApi(answer);
       const { report, run, refusals } = reportOn(runtime.api);
       report.begin();
-      report.note(verdict('sister', 1, true, ['d']));
+      report.note(verdict('sister', 1, true, 'd'));
       run();
       report.end();
       assert.equal(runtime.calls.length, calls, 'nothing called after a refused LMSInitialize');
@@ -159,7 +160,7 @@ test('a runtime that refuses or throws is heard as refused, and the report goes 
     );
     const { report, run, refusals } = reportOn(runtime.api);
     report.begin();
-    report.note(verdict('sister', 1, true, ['d']));
+    report.note(verdict('sister', 1, true, 'd'));
     run();
     report.end();
     assert.equal(runtime.calls.at(-1)?.[0], 'LMSFinish');
@@ -167,20 +168,19 @@ test('a runtime that refuses or throws is heard as refused, and the report goes 
   });
 });
 
-test('what the answer named, as valid text of at most 255 code units', () => {
+test('the answer as typed, as valid text of at most 255 code units', () => {
   const megabyte = 'a'.repeat(1 << 20);
   const cases = [
-    { yours: ['kp', 'k'], text: 'kp k' },
-    { yours: ['\u0000', 'a\u001fb', '\u0085'], text: '\ufffd a\ufffdb \ufffd' },
-    { yours: ['\ufffd\ufffd'], text: '\ufffd\ufffd' },
-    { yours: ['\ud800', '\udc00x'], text: '\ufffd \ufffdx' },
-    { yours: [megabyte], text: 'a'.repeat(255) },
-    { yours: Array(200).fill('b'), text: Array(128).fill('b').join(' ') },
+    { answer: 'kp  k ', text: 'kp  k ' },
+    { answer: '\u0000 a\u001fb\t\u0085', text: '\ufffd a\ufffdb\ufffd\ufffd' },
+    { answer: '\ufffd\ufffd', text: '\ufffd\ufffd' },
+    { answer: '\ud800 \udc00x', text: '\ufffd \ufffdx' },
+    { answer: megabyte, text: 'a'.repeat(255) },
     // A character of two code units is not cut at the 255th.
-    { yours: ['a'.repeat(254) + '\u{1F333}'], text: 'a'.repeat(254) },
-    { yours: ['a'.repeat(253) + '\u{1F333}'], text: 'a'.repeat(253) + '\u{1F333}' },
+    { answer: 'a'.repeat(254) + '\u{1F333}', text: 'a'.repeat(254) },
+    { answer: 'a'.repeat(253) + '\u{1F333}', text: 'a'.repeat(253) + '\u{1F333}' },
   ];
-  for (const { yours, text } of cases) assert.equal(responseText(yours), text, JSON.stringify(yours).slice(0, 40));
+  for (const { answer, text } of cases) assert.equal(responseText(answer), text, JSON.stringify(answer).slice(0, 40));
 });
 
 test("identifiers and timespans in SCORM 1.2's forms", () => {

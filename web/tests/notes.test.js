@@ -33,6 +33,7 @@ const GOOD = {
     right: ['e', 'b'],
     yours: ['e', 'q'],
     wrong: ['q'],
+    answer: 'eq',
     feedback: 'Sorry, the node y c-commands:\n  e  b',
   },
   walk: {

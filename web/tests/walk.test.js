@@ -98,6 +98,7 @@ const verdictOf = (yours, walk, right) => ({
   right,
   yours,
   wrong: yours.filter((name) => !right.includes(name)),
+  answer: '',
   feedback: '',
 });
 

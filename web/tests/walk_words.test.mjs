@@ -225,6 +225,7 @@ function everySentence(note) {
       right: answer,
       yours: [...all, '.'],
       wrong: [],
+      answer: '',
       feedback: '',
     },
     note,
