@@ -379,8 +379,10 @@ class WalkCaseTest : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(WalkCaseTest, TakesTheseSteps) {
   const WalkCase& c = GetParam();
+  // The walk outlives the loop: its steps are a view into it.
+  const Walk walk = walk_of(c.question);
   std::vector<std::string_view> taken;
-  for (const Step& step : walk_of(c.question).listed()) taken.push_back(step_name(step.kind));
+  for (const Step& step : walk.listed()) taken.push_back(step_name(step.kind));
   std::vector<std::string_view> want;
   for (const StepKind kind : c.kinds) want.push_back(step_name(kind));
   EXPECT_EQ(taken, want);
