@@ -14,7 +14,7 @@ constexpr std::string_view DEFINITION =
 constexpr std::string_view REMINDER = DEFINITION.substr(1);
 
 constexpr ListQuestion C_COMMANDS_QUESTION{
-    .topic = "c-command",
+    .topic = treviko_walk::Topic::CCommand,
     .number = 1,
     .table = row_of<C_COMMANDS>,
     .prompt = "\n1. Node %c c-commands which node(s)?\n",
@@ -25,7 +25,7 @@ constexpr ListQuestion C_COMMANDS_QUESTION{
 };
 
 constexpr ListQuestion C_COMMANDED_BY_QUESTION{
-    .topic = "c-command",
+    .topic = treviko_walk::Topic::CCommand,
     .number = 2,
     .table = row_of<C_COMMANDED_BY>,
     .prompt = "\n2. Node %c is C-commanded by which node(s)?\n",

@@ -12,7 +12,7 @@ constexpr std::string_view DEFINITION =
     "\ta phrasal node that occurs within X.\n";
 
 constexpr ListQuestion DOMINATES_QUESTION{
-    .topic = "dominance",
+    .topic = treviko_walk::Topic::Dominance,
     .number = 1,
     .table = row_of<DOMINATES>,
     .prompt = "\n1. Node %c dominates which node(s)?\n",
@@ -23,7 +23,7 @@ constexpr ListQuestion DOMINATES_QUESTION{
 };
 
 constexpr ListQuestion DOMINATED_BY_QUESTION{
-    .topic = "dominance",
+    .topic = treviko_walk::Topic::Dominance,
     .number = 2,
     .table = row_of<DOMINATED_BY>,
     .prompt = "\n2. Node %c is dominated by which node(s)?\n",

@@ -17,10 +17,10 @@ ExerciseEnd run_exercise(Session& session, std::string_view definition, const Pr
   // The node is picked right after the labels, before anything is written
   // of the tree: drawing it takes nothing from the generator.
   const NodeIndex node = pick_node(session.random, static_cast<std::int32_t>(tree.nodes));
-  for (std::size_t question = 0; question < questions; ++question) {
-    tree.print(session.console, session.labels, question == 0 ? DrawingForm::First : DrawingForm::Repeat);
+  for (std::size_t number = 1; number <= questions; ++number) {
+    tree.print(session.console, session.labels, number == 1 ? DrawingForm::First : DrawingForm::Repeat);
     write_text(session.console, ANSWER_INSTRUCTIONS);
-    if (ask(session, question, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
+    if (ask(session, number, node) == ExerciseEnd::InputEnded) return ExerciseEnd::InputEnded;
   }
   write_text(session.console, EXERCISE_CLOSE);
   return ExerciseEnd::Finished;

@@ -36,8 +36,9 @@ struct PracticeTree {
 extern const PracticeTree BINARY_PRACTICE_TREE;
 extern const PracticeTree PHRASE_PRACTICE_TREE;
 
-// Asks an exercise's question-th question (from 0) about node.
-using AskQuestion = ExerciseEnd (*)(Session& session, std::size_t question, NodeIndex node);
+// Asks an exercise's question of the given number (from 1, as the notes
+// number it) about node.
+using AskQuestion = ExerciseEnd (*)(Session& session, std::size_t number, NodeIndex node);
 
 // An exercise: its definition, fresh labels and a random node; then for
 // each of its questions about that node the tree (the first time in its

@@ -82,8 +82,12 @@ bool judge_governed_by_answer(const GovernmentAnswer& answer, NodeIndex governor
 namespace {
 
 ExerciseEnd ask_governs_question(Session& session, NodeIndex node) {
-  const Question question{{"government", 1, node, true}, GOVERNS_PROMPT.for_node(node), row_of<GOVERNS>(node),
-                          AnswerReading::Tokens,         INDENTED_CONGRATULATION,       REMINDER};
+  const QuestionTexts question{{treviko_walk::Topic::Government, 1, node},
+                               GOVERNS_PROMPT.for_node(node),
+                               row_of<GOVERNS>(node),
+                               AnswerReading::Tokens,
+                               INDENTED_CONGRATULATION,
+                               REMINDER};
   return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
     if (judge_governs_answer(parse_government_answer(line, true), question.right, session.labels)) return true;
     // Only heads govern, so a phrase's heading is followed by no listing.
@@ -93,8 +97,12 @@ ExerciseEnd ask_governs_question(Session& session, NodeIndex node) {
 }
 
 ExerciseEnd ask_governed_by_question(Session& session, NodeIndex node) {
-  const Question question{{"government", 2, node, true}, GOVERNED_BY_PROMPT.for_node(node), row_of<GOVERNED_BY>(node),
-                          AnswerReading::Tokens,         INDENTED_CONGRATULATION,           REMINDER};
+  const QuestionTexts question{{treviko_walk::Topic::Government, 2, node},
+                               GOVERNED_BY_PROMPT.for_node(node),
+                               row_of<GOVERNED_BY>(node),
+                               AnswerReading::Tokens,
+                               INDENTED_CONGRATULATION,
+                               REMINDER};
   const NodeIndex governor = only_node(GOVERNED_BY, node);
   return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
     if (judge_governed_by_answer(parse_government_answer(line, false), governor, session.labels)) return true;
@@ -107,8 +115,8 @@ ExerciseEnd ask_governed_by_question(Session& session, NodeIndex node) {
   });
 }
 
-ExerciseEnd ask_government_question(Session& session, std::size_t question, NodeIndex node) {
-  return question == 0 ? ask_governs_question(session, node) : ask_governed_by_question(session, node);
+ExerciseEnd ask_government_question(Session& session, std::size_t number, NodeIndex node) {
+  return number == 1 ? ask_governs_question(session, node) : ask_governed_by_question(session, node);
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
 }
 
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node) {
-  const Question asked{{question.topic, question.number, node, false},
-                       question.prompt,
-                       question.table(node),
-                       AnswerReading::Characters,
-                       question.congratulation,
-                       question.reminder};
+  const QuestionTexts asked{{question.topic, question.number, node},
+                            question.prompt,
+                            question.table(node),
+                            AnswerReading::Characters,
+                            question.congratulation,
+                            question.reminder};
   return ask_question(session, asked, [&](std::string_view line, FilledText& sorry) {
     const ListVerdict verdict = judge_list_answer(line, asked.right, session.labels);
     if (verdict == ListVerdict::Correct) return true;

@@ -6,6 +6,7 @@
 #include "driver/menu.h"
 #include "driver/session.h"
 #include "exercises/exercise.h"
+#include "exercises/vocabulary.h"
 #include "trees/labels.h"
 #include "trees/relation_tables.h"
 
@@ -14,9 +15,9 @@ namespace treviko {
 // One question that asks for a set of nodes, with all its texts. Each
 // %c is the question node's label.
 struct ListQuestion {
-  std::string_view topic;  // as the notes name it
-  std::size_t number;      // within its exercise
-  RowLookup table;         // the right answer for each node
+  treviko_walk::Topic topic;
+  std::size_t number;  // within its exercise: 1, or 2 for the second
+  RowLookup table;     // the right answer for each node
   std::string_view prompt;
   std::string_view congratulation;
   std::string_view stray_heading;    // the answer holds a character it should not
@@ -35,11 +36,11 @@ ListVerdict judge_list_answer(std::string_view line, NodeList row, const NodeLab
 // feedback.
 ExerciseEnd ask_list_question(Session& session, const ListQuestion& question, NodeIndex node);
 
-// Asks the question-th (from 0) of an exercise's two list questions, First
-// and Second, about node: what such an exercise hands run_exercise.
+// Asks the one of an exercise's two list questions, First and Second, with
+// the given number about node: what such an exercise hands run_exercise.
 template <const ListQuestion& First, const ListQuestion& Second>
-ExerciseEnd ask_list_questions(Session& session, std::size_t question, NodeIndex node) {
-  return ask_list_question(session, question == 0 ? First : Second, node);
+ExerciseEnd ask_list_questions(Session& session, std::size_t number, NodeIndex node) {
+  return ask_list_question(session, number == First.number ? First : Second, node);
 }
 
 }  // namespace treviko

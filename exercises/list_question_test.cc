@@ -63,7 +63,7 @@ TEST_P(JudgeListAnswerTest, Verdict) {
 INSTANTIATE_TEST_SUITE_P(Cases, JudgeListAnswerTest, testing::ValuesIn(JUDGE_CASES), transcripts::CaseName());
 
 constexpr ListQuestion QUESTION{
-    .topic = "dominance",
+    .topic = treviko_walk::Topic::Dominance,
     .number = 2,
     .table = row_of<DOMINATED_BY>,
     .prompt = "<ask %c>",

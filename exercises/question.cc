@@ -4,10 +4,11 @@
 
 namespace treviko {
 
-void fill_sorry(FilledText& sorry, std::string_view heading, const Question& question, const NodeLabels& labels) {
+void fill_sorry(FilledText& sorry, std::string_view heading, const QuestionTexts& question, const NodeLabels& labels) {
   fill(sorry, heading, label_text(labels, question.asked.node));
   for (const NodeIndex node : question.right) {
-    fill(sorry, question.asked.phrase_tree && phrase_suffix(node) ? "  %cp" : "  %c", label_text(labels, node));
+    fill(sorry, treviko_walk::on_phrase_tree(question.asked.topic) && phrase_suffix(node) ? "  %cp" : "  %c",
+         label_text(labels, node));
   }
 }
 

@@ -13,8 +13,8 @@
 namespace treviko {
 
 // One question about a node, with the texts its feedback is made of.
-struct Question {
-  Asked asked;                      // the node, and what the notes tell of the question
+struct QuestionTexts {
+  treviko_walk::Question asked;     // which question, about which node
   std::string_view prompt;          // its %c the node's label
   NodeList right;                   // the right answer, in the order the feedback lists it
   AnswerReading reading;            // how the judge reads what an answer names
@@ -30,7 +30,7 @@ struct Question {
 // writes the feedback: the congratulation, or the judge's feedback and the
 // reminder.
 template <typename Judge>
-ExerciseEnd ask_question(Session& session, const Question& question, const Judge& judge) {
+ExerciseEnd ask_question(Session& session, const QuestionTexts& question, const Judge& judge) {
   write_prompt(session, question.asked, question.prompt);
   const auto line = read_answer_line(session.console);
   if (!line) return ExerciseEnd::InputEnded;
@@ -46,6 +46,6 @@ ExerciseEnd ask_question(Session& session, const Question& question, const Judge
 
 // The feedback most judges give a wrong answer: heading, its %c the node's
 // label, then each right node's name after two spaces.
-void fill_sorry(FilledText& sorry, std::string_view heading, const Question& question, const NodeLabels& labels);
+void fill_sorry(FilledText& sorry, std::string_view heading, const QuestionTexts& question, const NodeLabels& labels);
 
 }  // namespace treviko

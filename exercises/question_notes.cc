@@ -32,8 +32,8 @@ std::string_view trimmed(std::string_view text, std::string_view leading, std::s
 }
 
 // A node of the tree a question is asked on, by its name in the question.
-NodeName name_in(const Session& session, const Asked& asked, NodeIndex node) {
-  return name_of(session.labels, node, asked.phrase_tree && treviko::phrase_suffix(node));
+NodeName name_in(const Session& session, const Question& asked, NodeIndex node) {
+  return name_of(session.labels, node, treviko_walk::on_phrase_tree(asked.topic) && treviko::phrase_suffix(node));
 }
 
 // Names, each once: what an answer names, the right answer's nodes.
@@ -96,18 +96,18 @@ Picks picks_of(std::string_view answer, AnswerReading reading) {
   return picks;
 }
 
-void put_about(NoteText& note, std::string_view kind, const Session& session, const Asked& asked) {
+void put_about(NoteText& note, std::string_view kind, const Session& session, const Question& asked) {
   put(note, R"({"kind":)");
   put_string(note, kind);
   put(note, R"(,"topic":)");
-  put_string(note, asked.topic);
+  put_string(note, treviko_walk::topic_name(asked.topic));
   put(note, R"(,"number":)");
   put_number(note, asked.number);
   put(note, R"(,"node":)");
   put_string(note, name_in(session, asked, asked.node).view());
 }
 
-void note_question(Session& session, const Asked& asked, std::string_view prompt) {
+void note_question(Session& session, const Question& asked, std::string_view prompt) {
   if (!listens(session.console)) return;
   NoteText note;
   put_about(note, "question", session, asked);
@@ -116,7 +116,7 @@ void note_question(Session& session, const Asked& asked, std::string_view prompt
   send(session.console, note, "}");
 }
 
-void note_verdict(Session& session, const Asked& asked, const Verdict& verdict, const Names& yours) {
+void note_verdict(Session& session, const Question& asked, const Verdict& verdict, const Names& yours) {
   std::array<NodeName, MAX_PICKS> right_names{};
   Names right;
   for (const NodeIndex node : verdict.right.first(std::min(verdict.right.size(), right_names.size()))) {
@@ -144,12 +144,12 @@ void note_verdict(Session& session, const Asked& asked, const Verdict& verdict, 
 }
 
 // A node's name as a JSON string, or "" for no node.
-void put_node(NoteText& note, const Session& session, const Asked& asked, NodeIndex node) {
+void put_node(NoteText& note, const Session& session, const Question& asked, NodeIndex node) {
   put_string(note, node == treviko::NO_NODE ? std::string_view() : name_in(session, asked, node).view());
 }
 
 // Nodes in the order given, as a JSON array of their names.
-void put_nodes(NoteText& note, const Session& session, const Asked& asked, std::span<const NodeIndex> order,
+void put_nodes(NoteText& note, const Session& session, const Question& asked, std::span<const NodeIndex> order,
                treviko_walk::Nodes nodes) {
   put(note, "[");
   bool first = true;
@@ -162,29 +162,15 @@ void put_nodes(NoteText& note, const Session& session, const Asked& asked, std::
   put(note, "]");
 }
 
-struct WalkTopic {
-  std::string_view name;
-  treviko_walk::Topic topic;
-};
-constexpr std::array<WalkTopic, 4> WALK_TOPICS{{{"dominance", treviko_walk::Topic::Dominance},
-                                                {"sister", treviko_walk::Topic::Sister},
-                                                {"c-command", treviko_walk::Topic::CCommand},
-                                                {"government", treviko_walk::Topic::Government}}};
-
 // The question's definition walked on its tree, why each node of the tree
 // is right or not, and what the answer names more than once where that
 // alone makes it wrong.
-void note_walk(Session& session, const Asked& asked, const Names& repeated) {
-  const auto* known = std::find_if(WALK_TOPICS.begin(), WALK_TOPICS.end(),
-                                   [&](const WalkTopic& walk_topic) { return walk_topic.name == asked.topic; });
-  if (known == WALK_TOPICS.end()) return;
-  const treviko_walk::Question question{known->topic, asked.number, asked.node};
-
+void note_walk(Session& session, const Question& asked, const Names& repeated) {
   NoteText note;
   put_about(note, "walk", session, asked);
   put(note, R"(,"steps":[)");
-  const treviko_walk::Walk walk = treviko_walk::walk_of(question);
-  const std::span<const NodeIndex> order = treviko_walk::level_order(question.topic);
+  const treviko_walk::Walk walk = treviko_walk::walk_of(asked);
+  const std::span<const NodeIndex> order = treviko_walk::level_order(asked.topic);
   for (const treviko_walk::Step& step : walk.listed()) {
     if (&step != walk.steps.data()) put(note, ",");
     put(note, R"({"step":)");
@@ -200,8 +186,8 @@ void note_walk(Session& session, const Asked& asked, const Names& repeated) {
     put(note, "}");
   }
   put(note, R"(],"reasons":[)");
-  for (std::size_t node = 0; node < treviko_walk::node_count(question.topic); ++node) {
-    const treviko_walk::Reason reason = treviko_walk::reason_of(question, static_cast<NodeIndex>(node));
+  for (std::size_t node = 0; node < treviko_walk::node_count(asked.topic); ++node) {
+    const treviko_walk::Reason reason = treviko_walk::reason_of(asked, static_cast<NodeIndex>(node));
     if (node != 0) put(note, ",");
     put(note, R"({"name":)");
     put_node(note, session, asked, static_cast<NodeIndex>(node));
@@ -217,20 +203,20 @@ void note_walk(Session& session, const Asked& asked, const Names& repeated) {
   }
   put(note, R"(],"repeated":)");
   put_strings(note,
-              treviko_walk::repeats_matter(question.topic) ? repeated.listed() : std::span<const std::string_view>());
+              treviko_walk::repeats_matter(asked.topic) ? repeated.listed() : std::span<const std::string_view>());
   send(session.console, note, "}");
 }
 
 }  // namespace
 
-void write_prompt(Session& session, const Asked& asked, std::string_view prompt) {
+void write_prompt(Session& session, const Question& asked, std::string_view prompt) {
   treviko::FilledText filled;
   treviko::fill(filled, prompt, treviko::label_text(session.labels, asked.node));
   note_question(session, asked, filled.view());
   treviko::write_text(session.console, filled.view());
 }
 
-void write_feedback(Session& session, const Asked& asked, const Verdict& verdict) {
+void write_feedback(Session& session, const Question& asked, const Verdict& verdict) {
   if (listens(session.console)) {
     const Picks picks = picks_of(verdict.answer, verdict.reading);
     note_verdict(session, asked, verdict, picks.named);

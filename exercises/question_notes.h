@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/session.h"
+#include "exercises/vocabulary.h"
 #include "io/note_writer.h"
 #include "trees/relation_tables.h"
 
@@ -14,6 +15,7 @@ namespace treviko_notes {
 
 using treviko::NodeIndex;
 using treviko::Session;
+using treviko_walk::Question;
 
 // Every note is bounded, whatever the input: an answer is noted by at most
 // MAX_PICKS of what it names, in the order typed, each once and cut to
@@ -23,14 +25,6 @@ inline constexpr std::size_t MAX_PICK_SIZE = 16;
 // The answer line itself is told by its first MAX_ANSWER_SIZE bytes, as
 // many as a course platform keeps of a response.
 inline constexpr std::size_t MAX_ANSWER_SIZE = 255;
-
-// A question, as its notes tell of it.
-struct Asked {
-  std::string_view topic;  // "dominance", "sister", "c-command" or "government"
-  std::size_t number;      // within its exercise: 1, or 2 for the second
-  NodeIndex node;
-  bool phrase_tree;  // the phrase tree's nodes, whose phrases are named with their "p"
-};
 
 // How the judge reads what an answer names: each byte but the space, or
 // each run of bytes between spaces.
@@ -46,17 +40,16 @@ struct Verdict {
 
 // Writes a question's prompt, its marks filled with the asked node's label,
 // once a listening host has been told of the question.
-void write_prompt(Session& session, const Asked& asked, std::string_view prompt);
+void write_prompt(Session& session, const Question& asked, std::string_view prompt);
 
 // Writes an answer's feedback once a listening host has been told of the
 // verdict.
-void write_feedback(Session& session, const Asked& asked, const Verdict& verdict);
+void write_feedback(Session& session, const Question& asked, const Verdict& verdict);
 
 }  // namespace treviko_notes
 
 namespace treviko {
 using treviko_notes::AnswerReading;
-using treviko_notes::Asked;
 using treviko_notes::Verdict;
 using treviko_notes::write_feedback;
 using treviko_notes::write_prompt;

@@ -27,9 +27,13 @@ bool judge_sister_answer(std::string_view line, NodeIndex sister, const NodeLabe
 
 namespace {
 
-ExerciseEnd ask_sister_question(Session& session, std::size_t /*question*/, NodeIndex node) {
-  const Question question{{"sister", 1, node, false}, PROMPT,         row_of<SISTER_OF>(node),
-                          AnswerReading::Characters,  CONGRATULATION, REMINDER};
+ExerciseEnd ask_sister_question(Session& session, std::size_t /*number*/, NodeIndex node) {
+  const QuestionTexts question{{treviko_walk::Topic::Sister, 1, node},
+                               PROMPT,
+                               row_of<SISTER_OF>(node),
+                               AnswerReading::Characters,
+                               CONGRATULATION,
+                               REMINDER};
   const NodeIndex sister = only_node(SISTER_OF, node);
   return ask_question(session, question, [&](std::string_view line, FilledText& sorry) {
     if (judge_sister_answer(line, sister, session.labels)) return true;

@@ -418,6 +418,7 @@ constexpr StepKind deciding_kind(const Question& question, Why why) {
     case Why::CloserGovernor:
       return StepKind::CloserGovernor;
     case Why::Root:
+    case Why::Count:
       break;
   }
   return StepKind::Root;
@@ -453,32 +454,6 @@ Reason reason_of(const Question& question, NodeIndex node) {
   const bool first = question.number == 1;
   const Government pair = first ? Government{question.node, node} : Government{node, question.node};
   return at_its_step(question, government_reason(pair, first));
-}
-
-std::string_view step_name(StepKind kind) {
-  // clang-format off
-  constexpr std::array<std::string_view, 21> NAMES{
-      "root", "leaf", "parent", "ancestors", "daughters", "descendants", "without-self", "without-subtree",
-      "daughters-of-ancestors", "without-line", "phrase-not-head", "not-head", "c-commands", "is-head",
-      "closest-complement", "complement-head", "c-commanders", "heads-among", "complement-of",
-      "head-of-complement", "closer-governor"};
-  // clang-format on
-  return NAMES[static_cast<std::size_t>(kind)];
-}
-
-std::string_view why_name(Why why) {
-  // clang-format off
-  constexpr std::array<std::string_view, 18> NAMES{
-      "itself", "below", "above", "elsewhere", "other-daughter", "not-daughter", "root", "under-parent",
-      "not-under-parent", "parent-above", "parent-not-above", "root-m", "closest-complement", "complement-head",
-      "no-c-command", "not-head", "closer-governor", "not-complement"};
-  // clang-format on
-  return NAMES[static_cast<std::size_t>(why)];
-}
-
-std::string_view clause_name(Clause clause) {
-  constexpr std::array<std::string_view, 5> NAMES{"", "a", "b", "c", "d"};
-  return NAMES[static_cast<std::size_t>(clause)];
 }
 
 }  // namespace treviko_walk

@@ -18,27 +18,16 @@
 #include <span>
 #include <string_view>
 
+#include "exercises/vocabulary.h"
 #include "trees/nodes.h"
 
 namespace treviko_walk {
 
 using treviko::NO_NODE;
-using treviko::NodeIndex;
-
-enum class Topic : std::uint8_t { Dominance, Sister, CCommand, Government };
-
-// A question of an exercise: its topic, its number within the exercise (1,
-// or 2 for the second) and the node asked about. Government is asked on
-// the phrase tree, the rest on the binary tree.
-struct Question {
-  Topic topic;
-  std::size_t number;
-  NodeIndex node;
-};
 
 // The nodes of the question's tree.
 constexpr std::size_t node_count(Topic topic) {
-  return topic == Topic::Government ? treviko::PHRASE_NODE_COUNT : treviko::BINARY_NODE_COUNT;
+  return on_phrase_tree(topic) ? treviko::PHRASE_NODE_COUNT : treviko::BINARY_NODE_COUNT;
 }
 
 // Whether naming a right node twice makes an answer wrong: the sister's
@@ -60,33 +49,6 @@ struct Nodes {
 // Each node of the question's tree once, in level order (the binary tree's
 // index order): the order steps list their nodes in.
 std::span<const NodeIndex> level_order(Topic topic);
-
-// The clause of the government definition a step or a reason stands on.
-enum class Clause : std::uint8_t { None, A, B, C, D };
-
-enum class StepKind : std::uint8_t {
-  Root,                  // a fact: the node is the root, nothing is above it
-  Leaf,                  // a fact: nothing is below the node
-  Parent,                // the node right above `of`
-  Ancestors,             // every node above `of`, the root first
-  Daughters,             // the nodes right below `of`
-  Descendants,           // every node below `of`, in level order
-  WithoutSelf,           // the daughters of `by` but `of`: the sister
-  WithoutSubtree,        // the nodes below `by` but `of` and what `of` dominates
-  DaughtersOfAncestors,  // the nodes right below any of `of`
-  WithoutLine,           // those but `of` and the nodes above it
-  PhraseNotHead,         // a fact (b): a phrase is no head
-  NotHead,               // a fact (b): the bare complement is no head
-  CCommands,             // (a) the nodes `of` c-commands
-  IsHead,                // a fact (b): `of` is a head
-  ClosestComplement,     // (d) the daughter of the head's phrase right after it
-  ComplementHead,        // the complement `by` and its own head, which the head also governs
-  CCommanders,           // (a) the nodes that c-command `of`
-  HeadsAmong,            // a fact (b): the heads among `of`
-  ComplementOf,          // (d) the heads whose closest complement `of` is
-  HeadOfComplement,      // the head whose complement is `by`, the phrase of `of`
-  CloserGovernor,        // (c) `of` taken away, for `by` stands closer between
-};
 
 // One step: a question about `of` (or, when it does not ask, a fact),
 // decided by `by` where one node decides it, and its right nodes.
@@ -110,30 +72,6 @@ struct Walk {
   [[nodiscard]] constexpr std::span<const Step> listed() const { return std::span(steps).first(count); }
 };
 
-// Why a node m is or is not in the answer about the question node n; in
-// government A governs B, where A is n and B is m in the first question and
-// the other way round in the second.
-enum class Why : std::uint8_t {
-  Itself,             // m is n
-  Below,              // n dominates m
-  Above,              // m dominates n
-  Elsewhere,          // neither dominates the other
-  OtherDaughter,      // m is the other daughter of n's parent
-  NotDaughter,        // m is no daughter of n's parent
-  Root,               // n is the root
-  UnderParent,        // n's parent dominates m, and neither of n and m the other
-  NotUnderParent,     // n's parent does not dominate m
-  ParentAbove,        // m's parent dominates n, and neither of n and m the other
-  ParentNotAbove,     // m's parent does not dominate n
-  RootM,              // m is the root, with nothing above it
-  ClosestComplement,  // (d) B is A's closest complement
-  ComplementHead,     // B is the head of A's closest complement
-  NoCCommand,         // (a) A does not c-command B
-  NotHead,            // (b) A is no head
-  CloserGovernor,     // (c) A governs `by` and `by` governs B
-  NotComplement,      // (d) B is not A's closest complement
-};
-
 // `by` is the node that decides, beside n and m: n's or m's parent, the
 // complement, the closer governor, or the node the reason is about. `step`
 // is the walk's step that takes m in or leaves it out, on the same clause.
@@ -147,10 +85,5 @@ struct Reason {
 
 Walk walk_of(const Question& question);
 Reason reason_of(const Question& question, NodeIndex node);
-
-// The names the notes give the kinds.
-std::string_view step_name(StepKind kind);
-std::string_view why_name(Why why);
-std::string_view clause_name(Clause clause);
 
 }  // namespace treviko_walk

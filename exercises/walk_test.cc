@@ -205,6 +205,8 @@ Meant meant(const Question& question, const Walk& walk, std::size_t index) {
       });
       return {closer.bits == taken.bits && taken.bits != 0 ? taken : Nodes{}, without(pool, taken), step.by, Clause::C};
     }
+    case StepKind::Count:
+      break;
   }
   return {};
 }
@@ -295,6 +297,8 @@ bool holds(const Question& question, NodeIndex m, const Reason& reason) {
       return governs(a, by) && governs(by, b);
     case Why::NotComplement:
       return complement_of(a) != b && by == a;
+    case Why::Count:
+      break;
   }
   return false;
 }
