@@ -20,10 +20,12 @@
 
 #include "exercises/vocabulary.h"
 #include "trees/nodes.h"
+#include "trees/shapes.h"
 
 namespace treviko_walk {
 
 using treviko::NO_NODE;
+using treviko_shapes::Nodes;
 
 // The nodes of the question's tree.
 constexpr std::size_t node_count(Topic topic) {
@@ -33,18 +35,6 @@ constexpr std::size_t node_count(Topic topic) {
 // Whether naming a right node twice makes an answer wrong: the sister's
 // judge counts what is typed, the government's wants each node once.
 constexpr bool repeats_matter(Topic topic) { return topic == Topic::Sister || topic == Topic::Government; }
-
-// Some nodes of a tree, as a set: bit n stands for node n.
-struct Nodes {
-  std::uint16_t bits = 0;
-
-  [[nodiscard]] constexpr bool has(NodeIndex node) const {
-    return node != NO_NODE && ((bits >> static_cast<unsigned>(node)) & 1U) != 0;
-  }
-  constexpr void add(NodeIndex node) {
-    if (node != NO_NODE) bits = static_cast<std::uint16_t>(bits | (1U << static_cast<unsigned>(node)));
-  }
-};
 
 // Each node of the question's tree once, in level order (the binary tree's
 // index order): the order steps list their nodes in.
