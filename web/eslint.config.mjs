@@ -7,7 +7,8 @@ import prettier from 'eslint-config-prettier';
 import globals from 'globals';
 
 export default [
-  { ignores: ['node_modules/'] },
+  // generated/ is written by tools/note_vocabulary, never by hand.
+  { ignores: ['node_modules/', 'generated/'] },
   js.configs.recommended,
   {
     linterOptions: { reportUnusedDisableDirectives: 'error' },

@@ -4,9 +4,16 @@
 // run_treviko.js for what each one says). A note of a kind the page does
 // not know, or one whose fields are not as below, is dropped there; every
 // other module takes the note as typed here, and checks nothing again.
-// Fields beyond these are left on the note, unread.
+// Fields beyond these are left on the note, unread. The kinds' names are
+// the library's own, typed from ../generated/note_vocabulary.js, which
+// web/tools/note_vocabulary prints from the library's vocabulary.
 
 /**
+ * @typedef {import('../generated/note_vocabulary.js').Topic} Topic
+ * @typedef {import('../generated/note_vocabulary.js').StepKind} StepKind
+ * @typedef {import('../generated/note_vocabulary.js').ReasonKind} ReasonKind
+ * @typedef {import('../generated/note_vocabulary.js').Clause} Clause
+ *
  * A node of a drawing: its name as prompts and answers name it, on line 0
  * to 6 of the drawing, at a 0-based column.
  * @typedef {{ name: string, line: number, column: number }} DrawnNode
@@ -15,18 +22,19 @@
  * @typedef {{ number: number, name: string, runs: string }} MenuEntry
  * @typedef {{ kind: 'menu', prompt: string, entries: MenuEntry[] }} MenuNote
  *
- * @typedef {{ topic: string, number: number, node: string }} Asked which question a note is about
+ * @typedef {{ topic: Topic, number: number, node: string }} Asked which question a note is about
  * @typedef {Asked & { kind: 'question', prompt: string }} QuestionNote
  * @typedef {Asked & { kind: 'verdict', correct: boolean, right: string[], yours: string[],
  *   wrong: string[], answer: string, feedback: string }} VerdictNote
  *
  * One step of the way to an answer's right nodes; `asks` false for a fact
  * the walk states rather than asks. `by` and `clause` are "" when none.
- * @typedef {{ step: string, asks: boolean, of: string[], by: string, clause: string,
+ * @typedef {{ step: StepKind, asks: boolean, of: string[], by: string, clause: Clause,
  *   right: string[] }} WalkStep
  * Why a node of the tree is in the right answer or not, and the step, from
  * 1, that takes it in or leaves it out.
- * @typedef {{ name: string, right: boolean, why: string, by: string, clause: string, step: number }} WalkReason
+ * @typedef {{ name: string, right: boolean, why: ReasonKind, by: string, clause: Clause,
+ *   step: number }} WalkReason
  * @typedef {Asked & { kind: 'walk', steps: WalkStep[], reasons: WalkReason[],
  *   repeated: string[] }} WalkNote
  *

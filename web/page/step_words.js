@@ -3,10 +3,11 @@
 // walk states and the reasons are in walk_words.js, which the page's
 // bundle holds, since a right answer's result says why in one of them;
 // these come with the walk's.
-import { clauseOf, nameList } from './walk_words.js';
+import { FACT_KINDS, clauseOf, nameList } from './walk_words.js';
 
 /** @typedef {import('./walk.js').WalkStep} WalkStep */
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
+/** @typedef {import('./notes.js').StepKind} StepKind */
 
 /**
  * Where the walk is, set apart from what follows by its stop: "Step 2 of
@@ -33,7 +34,11 @@ export function stepQuestion({ step, of, by, clause }, note) {
     note.number === 1
       ? `${note.node} governs ${by}, and ${by} governs ${all}: ${by} stands closer. Take ${them} away: which nodes are left?`
       : `${all} ${of.length === 1 ? 'governs' : 'govern'} ${by}, and ${by} governs ${note.node}: ${by} stands closer. Take ${them} away: which heads are left?`;
-  const asked = {
+  // Every kind of step, so that one the library adds fails the type check
+  // until it is worded; a fact asks nothing, and null words it as a list.
+  /** @type {Record<StepKind, string | null>} */
+  const questions = {
+    ...FACT_KINDS,
     parent: `Which node is right above ${n}?`,
     ancestors: `Which nodes are above ${n}?`,
     daughters: `Which nodes are right below ${n}?`,
@@ -49,6 +54,7 @@ export function stepQuestion({ step, of, by, clause }, note) {
     'complement-of': `Which head has ${n} as its closest complement?`,
     'closer-governor': closer,
     'head-of-complement': `A head also governs the head of its complement, and ${n} heads ${by}. Which head has ${by} as its closest complement?`,
-  }[step];
+  };
+  const asked = questions[step];
   return clauseOf(clause) + (asked ?? `Which nodes? (${all})`);
 }

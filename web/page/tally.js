@@ -6,8 +6,10 @@
 import { span } from './elements.js';
 import { createLatestDraw } from './schedule.js';
 
-/** The topics as the page names them; a topic it does not know goes by its own name. */
-const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
+/** @typedef {import('./notes.js').Topic} Topic */
+
+/** The topics as the page names them, each of the library's. */
+const TOPIC_NAMES = /** @type {Record<Topic, string>} */ ({
   dominance: 'Dominance',
   sister: 'Sisterhood',
   'c-command': 'C-command',
@@ -17,13 +19,13 @@ const TOPIC_NAMES = /** @type {Record<string, string>} */ ({
 /**
  * One session's counts, by topic in the order the topics came, and whether
  * it has ended: a new session has new ones.
- * @typedef {{ counts: Map<string, Count>, ended: boolean }} SessionCounts
+ * @typedef {{ counts: Map<Topic, Count>, ended: boolean }} SessionCounts
  */
 
 /**
  * @typedef {{ right: number, asked: number }} Count
  * @typedef {{ note(note: import('./notes.js').TrevikoNote): void, end(): void, clear(): void,
- *   readonly counts: ReadonlyMap<string, Count> }} Tally
+ *   readonly counts: ReadonlyMap<Topic, Count> }} Tally
  */
 
 /**

@@ -305,7 +305,8 @@ export function createWalkPanel({ place, back }) {
 /** @type {import('./tree_marks.js').Verdict} */
 const emptyVerdict = {
   kind: 'verdict',
-  topic: '',
+  // Of no question: the marks read only what is right and what was tapped.
+  topic: /** @type {import('./notes.js').Topic} */ (/** @type {unknown} */ ('')),
   number: 0,
   node: '',
   correct: false,

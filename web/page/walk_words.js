@@ -24,6 +24,19 @@ export function nameList(list) {
 export const clauseOf = (/** @type {string} */ clause) => (clause ? `${clause}) ` : '');
 
 /**
+ * The kinds of step that state a fact, which factWords words: each null,
+ * for the records of every kind's question and answer.
+ */
+export const FACT_KINDS = Object.freeze({
+  root: null,
+  leaf: null,
+  'phrase-not-head': null,
+  'not-head': null,
+  'is-head': null,
+  'heads-among': null,
+});
+
+/**
  * What a step that states a fact says, and what the walk's last step says
  * where its answer is that no node is right; null for any other step.
  * @param {WalkStep} step
@@ -234,8 +247,10 @@ export function stepAnswer(asked, note) {
   const them = nameList(right);
   const none = right.length === 0;
   const one = right.length === 1;
-  /** @type {Record<string, string>} */
+  // Every kind of step; a fact's words are factWords', null here.
+  /** @type {Record<import('./notes.js').StepKind, string | null>} */
   const said = {
+    ...FACT_KINDS,
     parent: `The node right above ${n} is ${them}.`,
     ancestors: one ? `The node above ${n} is ${them}.` : `The nodes above ${n} are ${them}.`,
     daughters: none ? `Nothing is below ${n}.` : `The nodes right below ${n} are ${them}.`,

@@ -33,7 +33,7 @@ function loggingApi(answer = (name) => (name === 'LMSGetLastError' ? '0' : 'true
 }
 
 /**
- * @param {string} topic
+ * @param {import('../page/notes.js').Topic} topic
  * @param {number} number
  * @param {boolean} correct
  * @param {string} answer the line as typed
@@ -185,7 +185,14 @@ test('the answer as typed, as valid text of at most 255 code units', () => {
 
 test("identifiers and timespans in SCORM 1.2's forms", () => {
   assert.equal(interactionId(3, { topic: 'government', number: 2, node: 'k' }), 'q3-government-2');
-  assert.equal(interactionId(12, { topic: 'c command\u0000', number: 1, node: 'k' }), 'q12-c-command--1');
+  assert.equal(
+    interactionId(12, {
+      topic: /** @type {import('../page/notes.js').Topic} */ (/** @type {unknown} */ ('c command\u0000')),
+      number: 1,
+      node: 'k',
+    }),
+    'q12-c-command--1',
+  );
   for (const [ms, text] of /** @type {[number, string][]} */ ([
     [0, '0000:00:00.00'],
     [61234, '0000:01:01.23'],

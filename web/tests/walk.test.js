@@ -11,20 +11,23 @@ import { stepQuestion } from '../page/step_words.js';
 import { stepAnswer } from '../page/walk_words.js';
 
 /** @typedef {import('../page/walk.js').WalkNote} WalkNote */
+/** @typedef {import('../page/notes.js').StepKind} StepKind */
+/** @typedef {import('../page/notes.js').ReasonKind} ReasonKind */
+/** @typedef {import('../page/notes.js').Clause} Clause */
 
 /**
- * @param {string} step
+ * @param {StepKind} step
  * @param {string[]} of
  * @param {string[]} right
- * @param {{ asks?: boolean, by?: string, clause?: string }} [more]
+ * @param {{ asks?: boolean, by?: string, clause?: Clause }} [more]
  */
 const step = (step, of, right, { asks = true, by = '', clause = '' } = {}) => ({ step, asks, of, by, clause, right });
 /**
  * @param {string} name
  * @param {boolean} right
- * @param {string} why
+ * @param {ReasonKind} why
  * @param {string} [by]
- * @param {string} [clause]
+ * @param {Clause} [clause]
  * @param {number} [at] the step that decides it
  */
 const reason = (name, right, why, by = '', clause = '', at = 1) => ({ name, right, why, by, clause, step: at });
@@ -204,18 +207,25 @@ test('a walk worked through: each step judged as a set, facts said and passed, t
 });
 
 test('every step kind has its own words, and a walk of no steps, or a note of another kind, makes no walk', () => {
-  const kinds = [
+  const kinds = /** @type {StepKind[]} */ ([
     ...['parent', 'ancestors', 'daughters', 'descendants', 'without-self', 'without-subtree'],
     ...['daughters-of-ancestors', 'without-line', 'c-commands', 'closest-complement', 'complement-head'],
     ...['c-commanders', 'complement-of', 'head-of-complement', 'closer-governor'],
-  ];
+  ]);
   const walk = walkOf(C_COMMAND);
   for (const kind of kinds) {
     const asked = step(kind, ['y'], ['j'], { by: 'j' });
     assert.doesNotMatch(stepQuestion(asked, walk), /^Which nodes\? /, kind);
     assert.doesNotMatch(stepAnswer(asked, walk), /^j\.$/, kind);
   }
-  for (const kind of ['root', 'leaf', 'phrase-not-head', 'not-head', 'is-head', 'heads-among']) {
+  for (const kind of /** @type {StepKind[]} */ ([
+    'root',
+    'leaf',
+    'phrase-not-head',
+    'not-head',
+    'is-head',
+    'heads-among',
+  ])) {
     assert.doesNotMatch(stepAnswer(step(kind, ['y'], [], { asks: false }), walk), /^No node\.$/, kind);
   }
   for (const value of [null, { kind: 'walk', steps: [] }, { kind: 'x' }]) {
