@@ -106,6 +106,110 @@ function rootFact({ topic, number }, n) {
 }
 
 /**
+ * Which of the seven questions a reason is about: the first or the second
+ * of dominance and c-command, and sister and government, whose reasons'
+ * words do not change with the question.
+ * @typedef {'dominance 1' | 'dominance 2' | 'sister' | 'c-command 1' | 'c-command 2' | 'government'} Asked
+ */
+
+/**
+ * What a reason's words are made of: m the node it is about, n the
+ * question's node, by the node that decides it; in government A governs B,
+ * where A is n and B is m in the first question and the other way round in
+ * the second; picked whether the answer named m.
+ * @typedef {{ m: string, n: string, a: string, b: string, by: string, picked: boolean }} ReasonParts
+ */
+
+/** @typedef {(parts: ReasonParts) => string} Said */
+
+/** @type {Said} */
+const nDominatesM = ({ m, n }) => `${n} dominates ${m}.`;
+/** @type {Said} */
+const mDominatesN = ({ m, n }) => `${m} dominates ${n}.`;
+/** @type {Said} */
+const noSelfDominance = () => 'a node does not dominate itself.';
+/** @type {Said} */
+const noSelfCCommand = ({ m }) => `${m} does not c-command itself.`;
+
+/**
+ * Each kind of reason worded, on each question it is given in: a kind the
+ * library adds is a key missing here, which the type check finds.
+ * @type {Record<import('./notes.js').ReasonKind, Partial<Record<Asked, Said>>>}
+ */
+const REASON_WORDS = {
+  itself: {
+    'dominance 1': noSelfDominance,
+    'dominance 2': noSelfDominance,
+    sister: ({ m }) => `${m} is not its own sister.`,
+    'c-command 1': noSelfCCommand,
+    'c-command 2': noSelfCCommand,
+  },
+  below: {
+    'dominance 1': ({ m, n }) => `${m} is below ${n}.`,
+    'dominance 2': ({ m, n }) => `${m} is below ${n}, not above it.`,
+    'c-command 1': nDominatesM,
+    'c-command 2': nDominatesM,
+  },
+  above: {
+    'dominance 1': ({ m, n }) => `${m} is above ${n}, not below it.`,
+    'dominance 2': ({ m, n }) => `${m} is above ${n}.`,
+    'c-command 1': mDominatesN,
+    'c-command 2': mDominatesN,
+  },
+  elsewhere: {
+    'dominance 1': ({ m, n }) => `${m} is not below ${n}.`,
+    'dominance 2': ({ m, n }) => `${m} is not above ${n}.`,
+  },
+  'other-daughter': {
+    sister: ({ m, n, by }) => `${m} is the other node right below ${by}, the node right above ${n}.`,
+  },
+  'not-daughter': {
+    sister: ({ m, n, by }) => `${m} is not right below ${by}, the node right above ${n}.`,
+  },
+  root: {
+    sister: ({ n }) => `${n} is the root: it has nothing above it, so it has no sister.`,
+    'c-command 1': ({ n }) => `${n} is the root: it has no sister, so it c-commands nothing.`,
+  },
+  'under-parent': {
+    'c-command 1': ({ m, n, by, picked }) =>
+      picked
+        ? `the node right above ${n} is ${by}, and ${by} dominates ${m}.`
+        : `${by} dominates ${m}, and neither ${m} nor ${n} dominates the other.`,
+  },
+  'not-under-parent': {
+    'c-command 1': ({ m, n, by }) => `${by}, the node right above ${n}, does not dominate ${m}.`,
+  },
+  'parent-above': {
+    'c-command 2': ({ m, n, by }) =>
+      `${by}, the node right above ${m}, dominates ${n}, and neither ${m} nor ${n} dominates the other.`,
+  },
+  'parent-not-above': {
+    'c-command 2': ({ m, n, by }) => `${by}, the node right above ${m}, does not dominate ${n}.`,
+  },
+  'root-m': {
+    'c-command 2': ({ m }) => `${m} is the root: nothing is above it.`,
+  },
+  'closest-complement': {
+    government: ({ a, b }) => `${b} is the closest complement of ${a}.`,
+  },
+  'complement-head': {
+    government: ({ a, b, by }) => `${a} governs ${by}, its complement, and ${b} is the head of ${by}.`,
+  },
+  'no-c-command': {
+    government: ({ a, b }) => (a === b ? `${a} does not c-command itself.` : `${a} does not c-command ${b}.`),
+  },
+  'not-head': {
+    government: ({ a }) => `${a} is not a head, and only a head governs.`,
+  },
+  'closer-governor': {
+    government: ({ a, b, by }) => `${by} is closer: ${a} governs ${by}, and ${by} governs ${b}.`,
+  },
+  'not-complement': {
+    government: ({ a, b }) => `${b} is not the closest complement of ${a}.`,
+  },
+};
+
+/**
  * Why node `reason.name` is right or not, for the question about `note.node`.
  * @param {Reason} reason
  * @param {WalkNote} note
@@ -115,61 +219,11 @@ function rootFact({ topic, number }, n) {
 export function reasonWords({ name: m, right, why, by, clause }, note, picked) {
   const n = note.node;
   const { topic, number } = note;
-  // In government, A governs B: the question's node is A in the first
-  // question and B in the second.
   const [a, b] = number === 2 ? [m, n] : [n, m];
-  /** @type {Record<string, string>} */
-  const itself = {
-    dominance: 'a node does not dominate itself.',
-    sister: `${m} is not its own sister.`,
-    'c-command': `${m} does not c-command itself.`,
-  };
-  /** @type {Record<string, Record<string, string>>} */
-  const byTopic = {
-    'dominance 1': {
-      below: `${m} is below ${n}.`,
-      above: `${m} is above ${n}, not below it.`,
-      elsewhere: `${m} is not below ${n}.`,
-    },
-    'dominance 2': {
-      above: `${m} is above ${n}.`,
-      below: `${m} is below ${n}, not above it.`,
-      elsewhere: `${m} is not above ${n}.`,
-    },
-    sister: {
-      'other-daughter': `${m} is the other node right below ${by}, the node right above ${n}.`,
-      'not-daughter': `${m} is not right below ${by}, the node right above ${n}.`,
-      root: `${n} is the root: it has nothing above it, so it has no sister.`,
-    },
-    'c-command 1': {
-      'under-parent': picked
-        ? `the node right above ${n} is ${by}, and ${by} dominates ${m}.`
-        : `${by} dominates ${m}, and neither ${m} nor ${n} dominates the other.`,
-      below: `${n} dominates ${m}.`,
-      above: `${m} dominates ${n}.`,
-      'not-under-parent': `${by}, the node right above ${n}, does not dominate ${m}.`,
-      root: `${n} is the root: it has no sister, so it c-commands nothing.`,
-    },
-    'c-command 2': {
-      'parent-above': `${by}, the node right above ${m}, dominates ${n}, and neither ${m} nor ${n} dominates the other.`,
-      below: `${n} dominates ${m}.`,
-      above: `${m} dominates ${n}.`,
-      'parent-not-above': `${by}, the node right above ${m}, does not dominate ${n}.`,
-      'root-m': `${m} is the root: nothing is above it.`,
-    },
-    government: {
-      'closest-complement': `${b} is the closest complement of ${a}.`,
-      'complement-head': `${a} governs ${by}, its complement, and ${b} is the head of ${by}.`,
-      'no-c-command': a === b ? `${a} does not c-command itself.` : `${a} does not c-command ${b}.`,
-      'not-head': `${a} is not a head, and only a head governs.`,
-      'closer-governor': `${by} is closer: ${a} governs ${by}, and ${by} governs ${b}.`,
-      'not-complement': `${b} is not the closest complement of ${a}.`,
-    },
-  };
-  const key = topic === 'sister' || topic === 'government' ? topic : `${topic} ${number}`;
+  /** @type {Asked} */
+  const asked = topic === 'sister' || topic === 'government' ? topic : `${topic} ${number === 2 ? 2 : 1}`;
   const said =
-    (why === 'itself' ? itself[topic] : undefined) ??
-    byTopic[key]?.[why] ??
+    REASON_WORDS[why][asked]?.({ m, n, a, b, by, picked }) ??
     (right ? `${m} is one of the right nodes.` : `${m} is not one of them.`);
   const verdict = right ? (picked ? 'right' : 'missed') : 'wrong';
   return `${m}, ${verdict}: ${clauseOf(clause)}${said}`;
