@@ -67,6 +67,26 @@ struct Question {
   NodeIndex node;
 };
 
+// What a question asks of its node: each exercise's first question, and
+// the second of the three that have two.
+enum class Asks : std::uint8_t { Dominates, DominatedBy, SisterOf, CCommands, CCommandedBy, Governs, GovernedBy };
+
+constexpr Asks asks(const Question& question) {
+  const bool first = question.number == 1;
+  switch (question.topic) {
+    case Topic::Dominance:
+      return first ? Asks::Dominates : Asks::DominatedBy;
+    case Topic::Sister:
+      return Asks::SisterOf;
+    case Topic::CCommand:
+      return first ? Asks::CCommands : Asks::CCommandedBy;
+    case Topic::Government:
+    case Topic::Count:
+      break;
+  }
+  return first ? Asks::Governs : Asks::GovernedBy;
+}
+
 // The clause of the government definition a step or a reason stands on.
 enum class Clause : std::uint8_t { None, A, B, C, D, Count };
 

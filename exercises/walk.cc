@@ -92,50 +92,59 @@ struct WalkBuilder {
   constexpr void add(const Step& step) { walk.steps[walk.count++] = step; }
 };
 
-constexpr Walk binary_walk(const Question& question) {
-  const Shape& shape = BINARY;
-  const NodeIndex node = question.node;
+// The walks on the binary tree. A leaf has no daughters, the root no
+// mother: either ends the walk that needs one at once, with that fact.
+constexpr Walk binary_walk(Asks question, NodeIndex node) {
   const Nodes self = just(node);
-  const NodeIndex up = parent(shape, node);
-  const Nodes line = above(shape, node);
+  const NodeIndex up = parent(BINARY, node);
   WalkBuilder built;
-  if (question.topic == Topic::Dominance && question.number == 1) {
-    if (daughters(shape, node).bits == 0) {
-      built.add(stating(StepKind::Leaf, self, {}));
-    } else {
-      built.add(asking(StepKind::Daughters, self, daughters(shape, node)));
-      built.add(asking(StepKind::Descendants, self, below(shape, node)));
-    }
+  if (question == Asks::Dominates && daughters(BINARY, node).bits == 0) {
+    built.add(stating(StepKind::Leaf, self, {}));
     return built.walk;
   }
-  if (up == NO_NODE) {
+  if (question != Asks::Dominates && up == NO_NODE) {
     built.add(stating(StepKind::Root, self, {}));
     return built.walk;
   }
   const Nodes right_above = just(up);
-  if (question.topic == Topic::Dominance) {
-    built.add(asking(StepKind::Parent, self, right_above));
-    built.add(asking(StepKind::Ancestors, self, line));
-  } else if (question.topic == Topic::Sister) {
-    built.add(asking(StepKind::Parent, self, right_above));
-    built.add(asking(StepKind::Daughters, right_above, daughters(shape, up)));
-    built.add(asking(StepKind::WithoutSelf, self, without(daughters(shape, up), self), up));
-  } else if (question.number == 1) {
-    Nodes subtree = below(shape, node);
-    subtree.add(node);
-    built.add(asking(StepKind::Parent, self, right_above));
-    built.add(asking(StepKind::Descendants, right_above, below(shape, up)));
-    built.add(asking(StepKind::WithoutSubtree, self, without(below(shape, up), subtree), up));
-  } else {
-    Nodes below_line;
-    for (NodeIndex ancestor = 0; ancestor < static_cast<NodeIndex>(shape.count); ++ancestor) {
-      if (line.has(ancestor)) below_line.bits |= daughters(shape, ancestor).bits;
+  switch (question) {
+    case Asks::Dominates:
+      built.add(asking(StepKind::Daughters, self, daughters(BINARY, node)));
+      built.add(asking(StepKind::Descendants, self, below(BINARY, node)));
+      break;
+    case Asks::DominatedBy:
+      built.add(asking(StepKind::Parent, self, right_above));
+      built.add(asking(StepKind::Ancestors, self, above(BINARY, node)));
+      break;
+    case Asks::SisterOf:
+      built.add(asking(StepKind::Parent, self, right_above));
+      built.add(asking(StepKind::Daughters, right_above, daughters(BINARY, up)));
+      built.add(asking(StepKind::WithoutSelf, self, without(daughters(BINARY, up), self), up));
+      break;
+    case Asks::CCommands: {
+      Nodes subtree = below(BINARY, node);
+      subtree.add(node);
+      built.add(asking(StepKind::Parent, self, right_above));
+      built.add(asking(StepKind::Descendants, right_above, below(BINARY, up)));
+      built.add(asking(StepKind::WithoutSubtree, self, without(below(BINARY, up), subtree), up));
+      break;
     }
-    Nodes line_and_self = line;
-    line_and_self.add(node);
-    built.add(asking(StepKind::Ancestors, self, line));
-    built.add(asking(StepKind::DaughtersOfAncestors, line, below_line));
-    built.add(asking(StepKind::WithoutLine, self, without(below_line, line_and_self)));
+    case Asks::CCommandedBy: {
+      const Nodes line = above(BINARY, node);
+      Nodes below_line;
+      for (NodeIndex ancestor = 0; ancestor < static_cast<NodeIndex>(BINARY.count); ++ancestor) {
+        if (line.has(ancestor)) below_line.bits |= daughters(BINARY, ancestor).bits;
+      }
+      Nodes line_and_self = line;
+      line_and_self.add(node);
+      built.add(asking(StepKind::Ancestors, self, line));
+      built.add(asking(StepKind::DaughtersOfAncestors, line, below_line));
+      built.add(asking(StepKind::WithoutLine, self, without(below_line, line_and_self)));
+      break;
+    }
+    case Asks::Governs:
+    case Asks::GovernedBy:
+      break;
   }
   return built.walk;
 }
@@ -218,8 +227,10 @@ constexpr Walk governed_walk(NodeIndex node) {
 }
 
 constexpr Walk walk_for(const Question& question) {
-  if (question.topic != Topic::Government) return binary_walk(question);
-  return question.number == 1 ? governs_walk(question.node) : governed_walk(question.node);
+  const Asks asked = asks(question);
+  if (asked == Asks::Governs) return governs_walk(question.node);
+  if (asked == Asks::GovernedBy) return governed_walk(question.node);
+  return binary_walk(asked, question.node);
 }
 
 constexpr Reason stated(bool right, Why why, NodeIndex by, Clause clause = Clause::None) {
@@ -237,24 +248,28 @@ constexpr bool on_line(NodeIndex asked, NodeIndex node) {
   return dominates(BINARY, asked, node) || dominates(BINARY, node, asked);
 }
 
-constexpr Reason binary_reason(const Question& question, NodeIndex node) {
-  const NodeIndex asked = question.node;
+constexpr Reason binary_reason(Asks question, NodeIndex asked, NodeIndex node) {
   const NodeIndex asked_parent = parent(BINARY, asked);
   const NodeIndex node_parent = parent(BINARY, node);
   if (node == asked) return stated(false, Why::Itself, asked);
-  if (question.topic == Topic::Dominance) {
-    return by_dominance(asked, node, question.number == 1, question.number == 2);
-  }
-  if (question.topic == Topic::Sister) {
-    if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
-    return stated(node_parent == asked_parent, node_parent == asked_parent ? Why::OtherDaughter : Why::NotDaughter,
-                  asked_parent);
-  }
-  if (question.number == 1) {
-    if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
-    if (on_line(asked, node)) return by_dominance(asked, node, false, false);
-    const bool under = dominates(BINARY, asked_parent, node);
-    return stated(under, under ? Why::UnderParent : Why::NotUnderParent, asked_parent);
+  switch (question) {
+    case Asks::Dominates:
+    case Asks::DominatedBy:
+      return by_dominance(asked, node, question == Asks::Dominates, question == Asks::DominatedBy);
+    case Asks::SisterOf:
+      if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
+      return stated(node_parent == asked_parent, node_parent == asked_parent ? Why::OtherDaughter : Why::NotDaughter,
+                    asked_parent);
+    case Asks::CCommands: {
+      if (asked_parent == NO_NODE) return stated(false, Why::Root, asked);
+      if (on_line(asked, node)) return by_dominance(asked, node, false, false);
+      const bool under = dominates(BINARY, asked_parent, node);
+      return stated(under, under ? Why::UnderParent : Why::NotUnderParent, asked_parent);
+    }
+    case Asks::CCommandedBy:
+    case Asks::Governs:
+    case Asks::GovernedBy:
+      break;
   }
   if (node_parent == NO_NODE) return stated(false, Why::RootM, node);
   if (on_line(asked, node)) return by_dominance(asked, node, false, false);
@@ -281,16 +296,17 @@ constexpr Reason government_reason(Government pair, bool head_first) {
 
 // The kind of step that takes a node in or leaves it out for this reason,
 // in the question's walk.
-constexpr StepKind deciding_kind(const Question& question, Why why) {
-  const bool second = question.number == 2;
+constexpr StepKind deciding_kind(Asks question, Why why) {
+  const bool second = question == Asks::GovernedBy;
   switch (why) {
     case Why::Itself:
     case Why::Below:
     case Why::Above:
     case Why::Elsewhere:
-      if (question.topic == Topic::Dominance) return second ? StepKind::Ancestors : StepKind::Descendants;
-      if (question.topic == Topic::Sister) return StepKind::WithoutSelf;
-      if (question.topic == Topic::CCommand && second) {
+      if (question == Asks::Dominates) return StepKind::Descendants;
+      if (question == Asks::DominatedBy) return StepKind::Ancestors;
+      if (question == Asks::SisterOf) return StepKind::WithoutSelf;
+      if (question == Asks::CCommandedBy) {
         return why == Why::Below ? StepKind::DaughtersOfAncestors : StepKind::WithoutLine;
       }
       return why == Why::Above ? StepKind::Descendants : StepKind::WithoutSubtree;
@@ -328,7 +344,7 @@ constexpr StepKind deciding_kind(const Question& question, Why why) {
 constexpr Reason at_its_step(const Question& question, Reason reason) {
   const Walk walk = walk_for(question);
   if (walk.count == 1 && !walk.steps[0].asks) return reason;
-  const StepKind kind = deciding_kind(question, reason.why);
+  const StepKind kind = deciding_kind(asks(question), reason.why);
   for (std::size_t step = 0; step < walk.count; ++step) {
     if (walk.steps[step].kind == kind) {
       reason.step = step;
@@ -348,10 +364,10 @@ std::span<const NodeIndex> level_order(Topic topic) {
 Walk walk_of(const Question& question) { return walk_for(question); }
 
 Reason reason_of(const Question& question, NodeIndex node) {
-  if (question.topic != Topic::Government) return at_its_step(question, binary_reason(question, node));
-  const bool first = question.number == 1;
-  const Government pair = first ? Government{question.node, node} : Government{node, question.node};
-  return at_its_step(question, government_reason(pair, first));
+  const Asks asked = asks(question);
+  if (asked == Asks::Governs) return at_its_step(question, government_reason({question.node, node}, true));
+  if (asked == Asks::GovernedBy) return at_its_step(question, government_reason({node, question.node}, false));
+  return at_its_step(question, binary_reason(asked, question.node, node));
 }
 
 }  // namespace treviko_walk
