@@ -7,9 +7,10 @@
 // shows it when the view draws what came with them (render()).
 import { createAnswerTaps } from './answer_taps.js';
 import { createResultCard } from './result_card.js';
+import { createNoteTracker, newVerdict } from './note_tracker.js';
 
 /** @typedef {import('./notes.js').DrawingNote} DrawingNote */
-/** @typedef {import('./tree_marks.js').Verdict} Verdict */
+/** @typedef {import('./note_tracker.js').Judged} Judged */
 /** @typedef {import('./notes.js').MenuEntry} MenuEntry */
 
 // The hints: at the start, at the menu, at a question and at the end.
@@ -23,9 +24,9 @@ const ENDED_HINT = 'This session has ended: press Enter, or Start a new session,
  * flood of output (a long paste at the menu) notes many menus between two
  * draws, and only the last is seen. Each draw starts a new one.
  * @typedef {object} Wanted
- * @property {Verdict | null} verdict the result to show
- * @property {unknown} walk the walk note that came with the verdict
- *   wanted, or since the result was shown, with the verdict it goes with
+ * @property {Judged | null} verdict the result to show
+ * @property {Judged | null} walk the judged answer whose walk came with the
+ *   verdict wanted, or since the result was shown
  * @property {{ kind: 'tree', drawing: DrawingNote } | { kind: 'menu', entries: MenuEntry[] } | { kind: 'none' } | null} taps
  */
 
@@ -90,7 +91,7 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 /**
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
  *   field: HTMLInputElement, sendLine: (line: string) => void,
- *   work?: (walk: unknown, from: HTMLElement, typing: boolean) => void }} parts
+ *   work?: import('./walk_opener.js').Work }} parts
  *   sendLine: sends a line as if typed into the field and entered;
  *   work: opens the walk of a walk note (walk_panel.js)
  * @returns {AnswerAids}
@@ -98,10 +99,6 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 export function createAnswerAids({ result, label, hint, taps: tapsElement, field, sendLine, work = () => {} }) {
   const startLabel = label.textContent ?? '';
   const taps = createAnswerTaps({ taps: tapsElement, field, sendLine });
-  /** @type {DrawingNote | null} the last drawing's note: the tree of the questions that follow */
-  let drawing = null;
-  /** @type {DrawingNote | null} the tree of the verdict wanted */
-  let judgedOn = null;
   // Whether anything was typed into the line since it was last sent.
   let typed = false;
   let wanted = nothingWanted();
@@ -109,45 +106,39 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
   let prompt = createAnswerPrompt({ label, hint, field }, startLabel);
   taps.none();
 
-  /**
-   * A note from the library; one the page does not know is passed over.
-   * @param {import('./notes.js').TrevikoNote} note
-   */
-  function note(note) {
-    switch (note.kind) {
-      case 'drawing':
-        drawing = note;
-        break;
-      case 'question':
-        if (card.question()) wanted.verdict = null;
-        prompt.question(note.prompt);
-        wanted.taps = drawing ? { kind: 'tree', drawing } : { kind: 'none' };
-        break;
-      case 'walk':
-        wanted.walk = note;
-        break;
-      case 'verdict':
-        wanted.verdict = note;
-        judgedOn = drawing;
-        wanted.walk = null;
-        card.judged();
-        wanted.taps = { kind: 'none' };
-        prompt.judged();
-        break;
-      case 'menu':
-        card.menu(wanted.verdict !== null);
-        prompt.menu(note.prompt);
-        wanted.taps = { kind: 'menu', entries: note.entries };
-        break;
-      default:
+  // What the notes since the last draw ask of the page: a question's
+  // prompt and tree, a verdict's result, its walk, the menu.
+  const tracker = createNoteTracker();
+  /** @type {import('./note_tracker.js').Listener} */
+  function noted(now, before) {
+    const { asked, judged, menu } = now;
+    if (asked && asked !== before.asked) {
+      if (card.question()) wanted.verdict = null;
+      prompt.question(asked.question.prompt);
+      wanted.taps = asked.on ? { kind: 'tree', drawing: asked.on } : { kind: 'none' };
+    }
+    if (judged && newVerdict(now, before)) {
+      wanted.verdict = judged;
+      wanted.walk = null;
+      card.judged();
+      wanted.taps = { kind: 'none' };
+      prompt.judged();
+    } else if (judged?.walk && judged.walk !== before.judged?.walk) {
+      wanted.walk = judged;
+    }
+    if (menu && menu !== before.menu) {
+      card.menu(wanted.verdict !== null);
+      prompt.menu(menu.prompt);
+      wanted.taps = { kind: 'menu', entries: menu.entries };
     }
   }
+  tracker.subscribe(noted);
 
   // What the notes since the last draw ask for, on the page.
   function render() {
     const { verdict, walk, taps: tapsWanted } = wanted;
     wanted = nothingWanted();
-    if (verdict) card.show(verdict, judgedOn);
+    if (verdict) card.show(verdict.verdict, verdict.on);
     if (walk) card.explain(walk, work);
     if (tapsWanted?.kind === 'tree') taps.tree(tapsWanted.drawing);
     else if (tapsWanted?.kind === 'menu') taps.menu(tapsWanted.entries);
@@ -163,8 +154,7 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
 
   function clear() {
     wanted = nothingWanted();
-    drawing = null;
-    judgedOn = null;
+    tracker.clear();
     card = createResultCard(result);
     taps.none();
     prompt = createAnswerPrompt({ label, hint, field }, startLabel);
@@ -183,7 +173,7 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
   }
 
   return {
-    note,
+    note: (note) => tracker.note(note),
     render,
     sync: taps.sync,
     sent,

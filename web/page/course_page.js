@@ -6,6 +6,7 @@
 // tools/bundle_page.mjs); the site's and the one file's never look for a
 // platform.
 import { findCourseApi } from './course_api.js';
+import { element } from './elements.js';
 import { createCourseReport } from './course_report.js';
 import { createTally as createPageTally } from './tally.js';
 
@@ -18,9 +19,7 @@ export const REFUSED = 'The course did not take the score.';
  * @param {HTMLElement} tallyElement
  */
 function sayRefused(tallyElement) {
-  const line = document.createElement('p');
-  line.className = 'hint course-refused';
-  line.textContent = REFUSED;
+  const line = element('p', 'hint course-refused', REFUSED);
   const keepUnder = () => {
     if (tallyElement.nextElementSibling !== line) tallyElement.after(line);
   };
@@ -54,8 +53,8 @@ export function createTally(tallyElement) {
   // input do.
   addEventListener('pagehide', () => report.end());
   return {
-    note(note) {
-      tally.note(note);
+    verdict(note) {
+      tally.verdict(note);
       report.note(note);
     },
     end() {

@@ -9,11 +9,10 @@ import { createPlainView } from './plain_view.js';
 import { createSessions } from './session.js';
 import { createTerminalView } from './terminal_view.js';
 import { createTally } from './tally.js';
-import { createLatestDraw } from './schedule.js';
-import { verdictInWords } from './tree_marks.js';
 import { parseNote } from './notes.js';
+import { createNoteTracker, newVerdict } from './note_tracker.js';
 import { createWalkOpener } from './walk_opener.js';
-import { reasonsAndWalk } from './reasons.js';
+import { createTerminalAside } from './terminal_aside.js';
 import { createTerminalTree } from './terminal_tree.js';
 
 /**
@@ -66,49 +65,29 @@ function runPage() {
   // The tally hears the verdicts of the session on show, whichever view
   // shows it, and sits beside that view's answer place.
   const tally = createTally(byId('tally'));
-  // Beside the terminal, in the page's words, what the tutor's feedback
-  // leaves unsaid: the marks in words, that no node was right where none
-  // was, and the reasons and the way to work the answer through, from the
-  // walk note just after the verdict. (The plain view says it in its
-  // result.) Put on the page as the tally is, for the latest verdict: a
-  // long paste answers thousands between two frames.
+  // The notes of the session going, from the note hook below, for what
+  // the page shows beside its views.
+  const tracker = createNoteTracker();
   const walk = createWalkOpener({
     template: byId('walk-files'),
     place: /** @type {HTMLElement} */ (document.querySelector('main')),
     back: () => active?.focus(),
   });
-  /** @type {(note: unknown, from: HTMLElement, typing: boolean) => void} */
-  const work = (note, from, typing) => {
-    void walk.open(note, from, typing);
+  /** @type {import('./walk_opener.js').Work} */
+  const work = (judged, from, typing) => {
+    void walk.open(judged, from, typing);
   };
-  const aside = byId('terminal-aside');
-  /** @type {import('./notes.js').VerdictNote | null} */
-  let asideVerdict = null;
-  /** @type {import('./notes.js').WalkNote | null} */
-  let asideWalk = null;
-  /** @param {import('./notes.js').TrevikoNote} note */
-  function besideTheTerminal(note) {
-    if (note.kind === 'walk') asideWalk = note;
-    if (note.kind !== 'verdict') return;
-    asideVerdict = note;
-    asideWalk = null;
-    asideDrawing.soon();
-  }
-  const asideDrawing = createLatestDraw(() => {
-    if (!asideVerdict) return;
-    const words = document.createElement('p');
-    words.textContent = verdictInWords(asideVerdict).join(' ');
-    // The focus stays where it was, on the button it was on.
-    const hadFocus = aside.contains(document.activeElement);
-    aside.replaceChildren(...(words.textContent ? [words] : []), ...reasonsAndWalk(asideVerdict, asideWalk, work));
-    aside.hidden = aside.childElementCount === 0;
-    if (hadFocus) aside.querySelector('button')?.focus();
-  });
+  const aside = createTerminalAside(byId('terminal-aside'), work);
   // Beside the terminal too, the tree of the question in hand, to click.
   const terminalTree = createTerminalTree({
     place: byId('terminal-tree-place'),
     type: (keys) => terminal.type(keys),
     focusTerminal: () => terminal.focus(),
+  });
+  tracker.subscribe((now, before) => {
+    if (now.judged && newVerdict(now, before)) tally.verdict(now.judged.verdict);
+    aside.noted(now, before);
+    terminalTree.noted(now, before);
   });
   let runs = 0;
   const sessions = createSessions(
@@ -116,9 +95,8 @@ function runPage() {
       const run = ++runs;
       tally.clear();
       terminalTree.clear();
-      asideVerdict = null;
-      asideDrawing.drop();
-      aside.hidden = true;
+      aside.clear();
+      tracker.clear();
       return /** @type {NonNullable<ReturnType<typeof tutor>>} */ (tutor())({
         ...io,
         // Each note is checked here, once: one the page does not know, or
@@ -126,18 +104,12 @@ function runPage() {
         note: (value) => {
           const note = parseNote(value);
           if (!note) return;
-          if (run === runs) {
-            tally.note(note);
-            besideTheTerminal(note);
-            terminalTree.note(note);
-            walk.note(note);
-          }
+          if (run === runs) tracker.note(note);
           io.note(note);
         },
       });
     },
     {
-      onDrawing: (entry) => walk.drawn(entry),
       onEnded(error) {
         if (error) {
           say(`The tutor could not start in this browser (${error.message || error}).`, true);

@@ -6,7 +6,6 @@
 // nothing and nothing was missed, the walk's last word. The first shows;
 // the rest fold.
 import { element } from './elements.js';
-import { walkNoteOf } from './walk.js';
 import { answerWords, factWords, notInTree, reasonWords, repeatedWords } from './walk_words.js';
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
@@ -50,22 +49,18 @@ export function reasonLines(verdict, walk) {
 export const whyRight = (walk) => `Why: ${answerWords(walk)}`;
 
 /**
- * What an answer's result shows of its walk note: the reasons, and the
- * button that works the answer through; nothing for a note that is none.
- * @param {Verdict} verdict
- * @param {unknown} note the walk note as it came
- * @param {(note: unknown, from: HTMLElement, typing: boolean) => void} work opens the walk
+ * What an answer's result shows of its walk: the reasons, and the button
+ * that works the answer through; nothing before its walk has come.
+ * @param {import('./note_tracker.js').Judged} judged
+ * @param {import('./walk_opener.js').Work} work opens the walk
  * @returns {HTMLElement[]}
  */
-export function reasonsAndWalk(verdict, note, work) {
-  const walk = walkNoteOf(note);
-  if (!walk || walk.topic !== verdict.topic || walk.number !== verdict.number || walk.node !== verdict.node) return [];
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'work';
-  button.textContent = 'Work it through';
+export function reasonsAndWalk(judged, work) {
+  const { verdict, walk } = judged;
+  if (!walk) return [];
+  const button = element('button', { type: 'button', className: 'work' }, 'Work it through');
   // A click with no pointer (detail 0) is a key's: Enter or Space.
-  button.addEventListener('click', (event) => work(note, button, event.detail === 0));
+  button.addEventListener('click', (event) => work(judged, button, event.detail === 0));
   // A right answer: why, in one line, in the definition's words.
   if (verdict.correct) {
     const why = element('p', 'why reason', whyRight(walk));

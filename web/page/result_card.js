@@ -15,9 +15,9 @@ import { createDrawnTree } from './drawn_tree.js';
  * @typedef {object} ResultCard
  * @property {(verdict: Verdict, tree: import('./notes.js').DrawingNote | null) => void} show
  *   the verdict's result, on the tree of this drawing note
- * @property {(walk: unknown, work: (walk: unknown, from: HTMLElement, typing: boolean) => void) => void} explain
- *   the reasons and the walk's opener under the result shown, if the walk
- *   note goes with it
+ * @property {(judged: import('./note_tracker.js').Judged, work: import('./walk_opener.js').Work) => void} explain
+ *   the reasons and the walk's opener under the result shown, if it is
+ *   this judged answer's
  * @property {() => void} judged an answer was judged
  * @property {(resultWaiting: boolean) => void} menu the menu came, a result
  *   waiting to be shown or not
@@ -73,8 +73,8 @@ export function createResultCard(result) {
 
   return {
     show,
-    explain(walk, work) {
-      if (shown) result.append(...reasonsAndWalk(shown, walk, work));
+    explain(judged, work) {
+      if (shown === judged.verdict) result.append(...reasonsAndWalk(judged, work));
     },
     judged() {
       old = false;

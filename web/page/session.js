@@ -99,11 +99,9 @@ function joinBytes(parts) {
 /**
  * @param {() => SessionView | null} viewOf the view on show, if any
  * @param {(error: Error | null) => void} onEnded called when the run ends while it is the session's
- * @param {(drawing: { text: string, notation: string }) => void} [onDrawing] hears each drawing the
- *   run records, whole, while it is the session's
  * @returns {Run}
  */
-function createRun(viewOf, onEnded, onDrawing) {
+function createRun(viewOf, onEnded) {
   /** @type {Input[]} */
   const input = []; // oldest first
   /** @type {((chunk: Uint8Array) => void) | null} */
@@ -162,7 +160,6 @@ function createRun(viewOf, onEnded, onDrawing) {
     const bytes = joinBytes(parts);
     const text = decoded(bytes);
     emit({ kind: 'drawing', bytes, text, notation });
-    if (!replaced) onDrawing?.({ text, notation });
   }
 
   /** @param {Uint8Array} bytes */
@@ -262,10 +259,9 @@ function createRun(viewOf, onEnded, onDrawing) {
 
 /**
  * @param {(io: TrevikoIo) => Promise<number>} runTreviko
- * @param {{ onEnded: (error: Error | null) => void, onDrawing?: (drawing: { text: string, notation: string }) => void }} events
- *   onDrawing hears each drawing of the run going as it is recorded, whole
+ * @param {{ onEnded: (error: Error | null) => void }} events
  */
-function createSessions(runTreviko, { onEnded, onDrawing }) {
+function createSessions(runTreviko, { onEnded }) {
   /** @type {Run | null} */
   let current = null;
   /** @type {SessionView | null} */
@@ -275,7 +271,7 @@ function createSessions(runTreviko, { onEnded, onDrawing }) {
   // and its output from now on goes nowhere.
   function start() {
     current?.replace();
-    const run = createRun(() => view, onEnded, onDrawing);
+    const run = createRun(() => view, onEnded);
     current = run;
     if (view) run.drawnBy(view.show([], ''));
     Promise.resolve()

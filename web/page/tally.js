@@ -3,7 +3,7 @@
 // a topic each, in the order the topics came; summed up when the session
 // ends. It hears the verdicts the library notes and keeps them nowhere
 // but here: a new session starts from nothing.
-import { span } from './elements.js';
+import { element, span } from './elements.js';
 import { createLatestDraw } from './schedule.js';
 
 /** @typedef {import('./notes.js').Topic} Topic */
@@ -24,21 +24,21 @@ const TOPIC_NAMES = /** @type {Record<Topic, string>} */ ({
 
 /**
  * @typedef {{ right: number, asked: number }} Count
- * @typedef {{ note(note: import('./notes.js').TrevikoNote): void, end(): void, clear(): void,
+ * @typedef {{ verdict(note: import('./notes.js').VerdictNote): void, end(): void, clear(): void,
  *   readonly counts: ReadonlyMap<Topic, Count> }} Tally
  */
 
 /**
- * @param {HTMLElement} element where the tally is shown; hidden while nothing is counted
+ * @param {HTMLElement} place where the tally is shown; hidden while nothing is counted
  * @returns {Tally}
  */
-export function createTally(element) {
+export function createTally(place) {
   /** @type {() => SessionCounts} */
   const begin = () => ({ counts: new Map(), ended: false });
   let session = begin();
   function render() {
     const { counts, ended } = session;
-    element.hidden = counts.size === 0 && !ended;
+    place.hidden = counts.size === 0 && !ended;
     let right = 0;
     let asked = 0;
     const topics = [...counts].map(([topic, count]) => {
@@ -46,17 +46,19 @@ export function createTally(element) {
       asked += count.asked;
       return span('topic', `${TOPIC_NAMES[topic] ?? topic}: ${count.right} of ${count.asked} right`);
     });
-    const line = document.createElement('p');
+    const line = element('p');
     const caption = span('caption', ended ? 'By topic: ' : 'So far: ');
     line.append(caption, ...topics.flatMap((topic, index) => (index === 0 ? [topic] : [' ', topic])));
     if (!ended) {
-      element.replaceChildren(line);
+      place.replaceChildren(line);
       return;
     }
-    const sum = document.createElement('p');
-    sum.className = 'sum';
-    sum.textContent = asked === 0 ? 'This session: no answers.' : `This session: ${right} of ${asked} answers right.`;
-    element.replaceChildren(sum, ...(counts.size > 0 ? [line] : []));
+    const sum = element(
+      'p',
+      'sum',
+      asked === 0 ? 'This session: no answers.' : `This session: ${right} of ${asked} answers right.`,
+    );
+    place.replaceChildren(sum, ...(counts.size > 0 ? [line] : []));
   }
 
   // A verdict's count goes on the page in a frame soon after, with those of
@@ -64,8 +66,7 @@ export function createTally(element) {
   const drawing = createLatestDraw(render);
 
   return {
-    note(note) {
-      if (note.kind !== 'verdict') return;
+    verdict(note) {
       const count = session.counts.get(note.topic) ?? { right: 0, asked: 0 };
       count.asked += 1;
       if (note.correct) count.right += 1;

@@ -10,6 +10,8 @@
 // put on once the writes that hold its tree are done, so that the trees
 // gone by then cost nothing.
 
+import { createNoteTracker, newVerdict } from './note_tracker.js';
+
 const MARKED_TREES = 8;
 
 /**
@@ -27,6 +29,9 @@ const MARKED_TREES = 8;
  * @param {import('@xterm/xterm').Terminal} term
  */
 export function createTerminalMarks(term) {
+  // What the notes say, in their places among the output: the drawing
+  // whose lines come next, until they have come.
+  const tracker = createNoteTracker();
   /** @type {import('./notes.js').DrawingNote | null} */
   let comingDrawing = null;
   /** @type {MarkedTree | null} */
@@ -67,22 +72,26 @@ export function createTerminalMarks(term) {
     tree.marks.push({ decoration, marker });
   }
 
+  // A question is asked on the last tree drawn; its verdict is marked there.
+  tracker.subscribe((now, before) => {
+    const { asked, judged } = now;
+    if (now.drawing !== before.drawing) comingDrawing = now.drawing;
+    if (asked && asked !== before.asked) {
+      askedOn = trees.at(-1) ?? null;
+      askedOn?.coming.push([asked.question.node, 'asked']);
+    }
+    if (judged && newVerdict(now, before) && askedOn) {
+      for (const name of judged.verdict.right) askedOn.coming.push([name, 'right']);
+      for (const name of judged.verdict.wrong) askedOn.coming.push([name, 'wrong']);
+    }
+  });
+
   return {
     /**
      * What a note says of the marks.
      * @param {import('./notes.js').TrevikoNote} note
      */
-    note(note) {
-      if (note.kind === 'drawing') {
-        comingDrawing = note;
-      } else if (note.kind === 'question') {
-        askedOn = trees.at(-1) ?? null;
-        askedOn?.coming.push([note.node, 'asked']);
-      } else if (note.kind === 'verdict' && askedOn) {
-        for (const name of note.right) askedOn.coming.push([name, 'right']);
-        for (const name of note.wrong) askedOn.coming.push([name, 'wrong']);
-      }
-    },
+    note: (note) => tracker.note(note),
     /**
      * The noted drawing's lines have just been written: its tree, to be
      * placed once the terminal has taken them in; null when none was noted.

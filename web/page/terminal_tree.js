@@ -8,8 +8,8 @@
 // between: a long paste asks thousands of questions between two frames.
 import { createDrawnTree } from './drawn_tree.js';
 import { inNextTask } from './schedule.js';
+import { newVerdict } from './note_tracker.js';
 
-/** @typedef {import('./notes.js').TrevikoNote} TrevikoNote */
 /** @typedef {import('./notes.js').DrawingNote} DrawingNote */
 
 /**
@@ -19,8 +19,6 @@ import { inNextTask } from './schedule.js';
  * @param {() => void} parts.focusTerminal gives the terminal the focus back
  */
 export function createTerminalTree({ place, type, focusTerminal }) {
-  /** @type {DrawingNote | null} */
-  let drawing = null;
   /** @type {{ drawing: DrawingNote, marks: import('./drawn_tree.js').TreeMarks } | null} */
   let wanted = null;
   /** @type {DrawingNote | null} the tree on show */
@@ -56,19 +54,29 @@ export function createTerminalTree({ place, type, focusTerminal }) {
     });
   }
 
-  /** @param {TrevikoNote} note */
-  function note(note) {
-    if (note.kind === 'drawing') drawing = note;
-    else if (note.kind === 'question' && drawing) wanted = { drawing, marks: {} };
-    else if (note.kind === 'verdict' && drawing) {
-      wanted = { drawing, marks: { asked: [note.node], right: note.right, picked: note.yours, judged: true } };
-    } else return;
+  /**
+   * The tree a question is asked on, unmarked; the tree a verdict judged,
+   * marked.
+   * @type {import('./note_tracker.js').Listener}
+   */
+  function noted(now, before) {
+    const { asked, judged } = now;
+    if (newVerdict(now, before) && judged?.on) {
+      const { verdict } = judged;
+      wanted = {
+        drawing: judged.on,
+        marks: { asked: [verdict.node], right: verdict.right, picked: verdict.yours, judged: true },
+      };
+    } else if (asked !== before.asked && asked?.on) {
+      wanted = { drawing: asked.on, marks: {} };
+    } else if (now.drawing === before.drawing) {
+      return;
+    }
     soon();
   }
 
   // A new session: no tree until its first question.
   function clear() {
-    drawing = null;
     wanted = null;
     drawn = null;
     session += 1;
@@ -76,5 +84,5 @@ export function createTerminalTree({ place, type, focusTerminal }) {
     place.hidden = true;
   }
 
-  return { note, clear };
+  return { noted, clear };
 }

@@ -23,7 +23,8 @@
 // (createParagraph); the drawings with their nodes and marks
 // (createDrawnTrees); and the entries waiting to be drawn, those that will
 // not be kept left out (createWaiting). A log cleared starts them anew.
-import { span } from './elements.js';
+import { element, forTheEye, span } from './elements.js';
+import { createNoteTracker } from './note_tracker.js';
 import { drawNodes, markTree, marksInWords } from './tree_marks.js';
 
 // The text goes into blocks of about this many characters, each ending at
@@ -195,15 +196,15 @@ function createParagraph(tabs, count) {
 }
 
 /**
- * The text laid out in `element`, in blocks, of which `kept` characters are
+ * The text laid out in `log`, in blocks, of which `kept` characters are
  * kept: plain lines as text, and, where the log is shown, each line led by
  * tabs, with its paragraph, an element of its own.
- * @param {HTMLElement} element
+ * @param {HTMLElement} log
  * @param {number} kept
  * @param {boolean} shown
  * @returns {Layout}
  */
-function createLayout(element, kept, shown) {
+function createLayout(log, kept, shown) {
   let characters = 0;
   /** @type {HTMLElement | null} */
   let block = null; // the block text goes into, until it is full at a line end
@@ -220,7 +221,7 @@ function createLayout(element, kept, shown) {
   function forgetOldest() {
     while (characters > kept && blockSizes.length > 0) {
       characters -= /** @type {number} */ (blockSizes.shift());
-      element.removeChild(/** @type {ChildNode} */ (element.firstChild));
+      log.removeChild(/** @type {ChildNode} */ (log.firstChild));
     }
   }
 
@@ -248,7 +249,7 @@ function createLayout(element, kept, shown) {
    */
   function append(node, length, endsLine) {
     if (!block) {
-      block = element.appendChild(document.createElement('div'));
+      block = log.appendChild(element('div'));
       blockSize = 0;
     }
     block.appendChild(node);
@@ -361,10 +362,12 @@ function createLayout(element, kept, shown) {
  * @returns {DrawnTrees}
  */
 function createDrawnTrees(shown) {
-  // The nodes the next drawing holds, from its note; each node's place in
-  // the latest drawing and in the one the latest question is about.
-  /** @type {import('./notes.js').DrawnNode[] | null} */
-  let nodesNoted = null;
+  // What the notes say, in their places among the output; the drawing
+  // whose nodes the next drawing's lines hold, until they come; the latest
+  // drawing on the page, and the one the latest question is about.
+  const tracker = createNoteTracker();
+  /** @type {import('./notes.js').DrawingNote | null} */
+  let coming = null;
   /** @type {DrawnTree | null} */
   let latestTree = null;
   /** @type {DrawnTree | null} */
@@ -372,6 +375,18 @@ function createDrawnTrees(shown) {
   // The drawing the latest verdict was marked on.
   /** @type {HTMLElement | null} */
   let markedTree = null;
+  // A drawing's nodes, a question asked on the latest drawing, a verdict
+  // marked on the drawing it was asked on.
+  tracker.subscribe((now, before) => {
+    if (now.drawing !== before.drawing) coming = now.drawing;
+    if (now.asked !== before.asked) askedTree = latestTree;
+    const judged = now.judged;
+    if (judged && judged.verdict !== before.judged?.verdict && askedTree) {
+      markTree(askedTree.places, judged.verdict);
+      askedTree.image.setAttribute('aria-description', marksInWords(judged.verdict));
+      markedTree = askedTree.image;
+    }
+  });
 
   return {
     // The drawing's lines stay whole however narrow the page (they are at
@@ -382,32 +397,18 @@ function createDrawnTrees(shown) {
       const image = span('drawing');
       image.setAttribute('role', 'img');
       image.setAttribute('aria-label', `Tree: ${notation}`);
-      const lines = document.createElement('span');
-      lines.setAttribute('aria-hidden', 'true');
+      const lines = forTheEye(span(''));
       if (shown) {
-        latestTree = { image, places: drawNodes(lines, value, nodesNoted ?? []) };
+        latestTree = { image, places: drawNodes(lines, value, coming?.nodes ?? []) };
       } else {
         lines.textContent = value;
         latestTree = { image, places: new Map() };
       }
-      nodesNoted = null;
+      coming = null;
       image.appendChild(lines);
       return image;
     },
-    // A note from the library, in its place among the output: a drawing's
-    // nodes, the question a drawing is asked on, the verdict to mark on it.
-    // Others are passed over.
-    note(value) {
-      if (value.kind === 'drawing') {
-        nodesNoted = value.nodes;
-      } else if (value.kind === 'question') {
-        askedTree = latestTree;
-      } else if (value.kind === 'verdict' && askedTree) {
-        markTree(askedTree.places, value);
-        askedTree.image.setAttribute('aria-description', marksInWords(value));
-        markedTree = askedTree.image;
-      }
-    },
+    note: (value) => tracker.note(value),
     get marked() {
       return markedTree;
     },

@@ -6,6 +6,7 @@
 // the drawing moving; and the same marks said in words.
 
 import { NO_NODE_RIGHT } from './walk_words.js';
+import { span } from './elements.js';
 
 /** @typedef {import('./notes.js').DrawnNode} DrawnNode */
 /** A verdict note: an answer as the tutor judged it. @typedef {import('./notes.js').VerdictNote} Verdict */
@@ -42,11 +43,9 @@ export function drawNodes(element, text, nodes) {
       plain += line.slice(at, node.column);
       if (plain) fragment.append(plain);
       plain = '';
-      const span = document.createElement('span');
-      span.className = 'node';
-      span.textContent = node.name;
-      fragment.append(span);
-      places.set(node.name, span);
+      const place = span('node', node.name);
+      fragment.append(place);
+      places.set(node.name, place);
       at = node.column + node.name.length;
     }
     plain += line.slice(at) + (index < lines.length - 1 ? '\n' : '');

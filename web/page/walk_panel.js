@@ -12,29 +12,13 @@ import { createDrawnTree } from './drawn_tree.js';
 import { answerOf, check, currentStep, next, startWalk } from './walk.js';
 import { stepCount, stepQuestion } from './step_words.js';
 import { nameList, stepAnswer } from './walk_words.js';
+import { readNames } from './typed_names.js';
+import { element } from './elements.js';
 
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
 /** @typedef {import('./walk.js').WalkState} WalkState */
-/** @typedef {import('./walk_opener.js').WalkContext} Context */
-
-/**
- * An element with these properties (and attributes, for those named with
- * a dash), holding these children.
- * @template {keyof HTMLElementTagNameMap} K
- * @param {K} tag
- * @param {Record<string, string | boolean>} [props]
- * @param {(Node | string)[]} children
- * @returns {HTMLElementTagNameMap[K]}
- */
-function make(tag, props = {}, ...children) {
-  const element = document.createElement(tag);
-  for (const [name, value] of Object.entries(props)) {
-    if (name.includes('-')) element.setAttribute(name, String(value));
-    else Object.assign(element, { [name]: value });
-  }
-  element.append(...children);
-  return element;
-}
+/** @typedef {import('./note_tracker.js').Judged} Judged */
+/** @typedef {{ tree: import('./notes.js').DrawingNote | null, prompt: string }} Context */
 
 /**
  * The walk's dialog, put at the end of `place`.
@@ -43,18 +27,18 @@ function make(tag, props = {}, ...children) {
  * @param {() => void} parts.back gives the focus back to where the view on show takes answers
  */
 export function createWalkPanel({ place, back }) {
-  const title = make('h2', { id: 'walk-title' }, 'Work it through');
-  const leave = make('button', { type: 'button', id: 'walk-leave' }, 'Back to the tutor');
+  const title = element('h2', { id: 'walk-title' }, 'Work it through');
+  const leave = element('button', { type: 'button', id: 'walk-leave' }, 'Back to the tutor');
   const drawn = createDrawnTree({
     name: 'The tree: tap the nodes the step asks for',
     id: 'walk-taps',
     pick: (name) => toggle(name),
   });
   drawn.element.classList.add('walk-tree');
-  const count = make('span', { id: 'walk-count', className: 'walk-count' });
-  const said = make('p', { id: 'walk-said', className: 'walk-said' });
-  const question = make('span', { id: 'walk-question' });
-  const field = make('input', {
+  const count = element('span', { id: 'walk-count', className: 'walk-count' });
+  const said = element('p', { id: 'walk-said', className: 'walk-said' });
+  const question = element('span', { id: 'walk-question' });
+  const field = element('input', {
     type: 'text',
     id: 'walk-answer',
     autocomplete: 'off',
@@ -63,35 +47,35 @@ export function createWalkPanel({ place, back }) {
     enterKeyHint: 'done',
   });
   field.setAttribute('autocorrect', 'off');
-  const checkButton = make('button', { type: 'button', id: 'walk-check' }, 'Check');
-  const line = make(
+  const checkButton = element('button', { type: 'button', id: 'walk-check' }, 'Check');
+  const line = element(
     'div',
     { className: 'walk-line' },
-    make('label', { htmlFor: 'walk-answer' }, 'Or type them'),
+    element('label', { htmlFor: 'walk-answer' }, 'Or type them'),
     field,
     checkButton,
   );
-  const verdict = make('p', { id: 'walk-verdict', className: 'walk-verdict', hidden: true });
-  const nextButton = make('button', { type: 'button', id: 'walk-next', hidden: true }, 'Next step');
-  const spoken = make('div', {
+  const verdict = element('p', { id: 'walk-verdict', className: 'walk-verdict', hidden: true });
+  const nextButton = element('button', { type: 'button', id: 'walk-next', hidden: true }, 'Next step');
+  const spoken = element('div', {
     id: 'walk-spoken',
     className: 'visually-hidden',
     role: 'status',
     'aria-live': 'polite',
   });
-  const dialog = make(
+  const dialog = element(
     'dialog',
     { id: 'walk', className: 'walk', 'aria-labelledby': 'walk-title' },
-    make('div', { className: 'walk-head' }, title, leave),
-    make(
+    element('div', { className: 'walk-head' }, title, leave),
+    element(
       'div',
       { className: 'walk-body' },
       drawn.element,
-      make(
+      element(
         'div',
         { className: 'walk-step' },
         said,
-        make('p', { className: 'walk-question' }, count, ' ', question),
+        element('p', { className: 'walk-question' }, count, ' ', question),
         line,
         verdict,
         nextButton,
@@ -115,23 +99,11 @@ export function createWalkPanel({ place, back }) {
   const names = () => drawn.names();
 
   /**
-   * What is typed: each word a node's name, or, where a word is not one,
-   * each of its letters that is (the binary tree's names are letters, typed
-   * together as at the tutor); a word that names nothing counts as typed.
+   * What is typed, read as the tutor reads an answer; a line that is not
+   * names of the tree's nodes as its words, one of which then names none.
    * @param {string} text
    */
-  function typedNames(text) {
-    const known = new Set(names());
-    /** @type {string[]} */
-    const found = [];
-    for (const word of text.split(/[\s,]+/)) {
-      if (word === '') continue;
-      if (known.has(word)) found.push(word);
-      else if ([...word].every((letter) => known.has(letter))) found.push(...word);
-      else found.push(word);
-    }
-    return new Set(found);
-  }
+  const typedNames = (text) => new Set(readNames(text, names()) ?? text.split(' ').filter((word) => word !== ''));
 
   function syncButtons() {
     drawn.mark({ ...stepMarks, picked: stepMarks.picked ?? chosen });
@@ -209,8 +181,7 @@ export function createWalkPanel({ place, back }) {
     }
     mark(step.of, step.right, judged.taps);
     const answer = stepAnswer(step, walk);
-    const outcome = document.createElement('strong');
-    outcome.textContent = judged.right ? 'Right. ' : 'Not quite. ';
+    const outcome = element('strong', '', judged.right ? 'Right. ' : 'Not quite. ');
     verdict.replaceChildren(outcome, answer);
     verdict.classList.toggle('is-wrong', !judged.right);
     const marks = marksInWords({ ...emptyVerdict, right: step.right, yours: judged.taps });
@@ -243,17 +214,17 @@ export function createWalkPanel({ place, back }) {
   }
 
   /**
-   * Opens the walk of this note, on the tree and question it is about,
-   * from the element that asked for it; by keyboard (`typing`), the focus
-   * goes to the walk's field, by tap to the tree's first node.
-   * @param {WalkNote} walk
-   * @param {Context} about
+   * Opens the walk of a judged answer, on the tree and question it is
+   * about, from the element that asked for it; by keyboard (`typing`), the
+   * focus goes to the walk's field, by tap to the tree's first node.
+   * @param {Judged} judged
    * @param {HTMLElement | null} from
    * @param {boolean} typing
    */
-  function open(walk, about, from, typing) {
-    if (dialog.open) return;
-    context = about;
+  function open(judged, from, typing) {
+    const walk = judged.walk;
+    if (dialog.open || !walk) return;
+    context = { tree: judged.on, prompt: judged.prompt };
     drawn.draw(context.tree ?? { notation: '' });
     drawn.element.toggleAttribute('hidden', !context.tree);
     title.textContent = context.prompt
