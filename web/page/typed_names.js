@@ -4,8 +4,22 @@
 // letter (the binary tree), the letters may run together, so each byte but
 // the space is a name. This reads names and judges nothing: a line that is
 // not names of this tree (a tab, a comma, a capital, a word no node has)
-// is no picks at all. And the line a tap makes of it: the name added at its
-// end, or taken away where the line names it.
+// is no picks at all, though the tutor judges what it names, as the walk
+// does. And the line a tap makes of it: the name added at its end, or
+// taken away where the line names it.
+
+/**
+ * The names `line` gives as the tutor reads an answer, each once, in typed
+ * order, whether or not each is a node's.
+ * @param {string} line
+ * @param {readonly string[]} names the tree's nodes' names
+ * @returns {string[]}
+ */
+export function namesTyped(line, names) {
+  const words = line.split(' ').filter((word) => word !== '');
+  const letters = names.every((name) => name.length === 1);
+  return [...new Set(letters ? [...words.join('')] : words)];
+}
 
 /**
  * The names `line` gives, each once, in typed order, or null where the
@@ -16,11 +30,8 @@
  */
 export function readNames(line, names) {
   const known = new Set(names);
-  const words = line.split(' ').filter((word) => word !== '');
-  const letters = names.every((name) => name.length === 1);
-  const read = letters ? [...words.join('')] : words;
-  if (!read.every((name) => known.has(name))) return null;
-  return [...new Set(read)];
+  const read = namesTyped(line, names);
+  return read.every((name) => known.has(name)) ? read : null;
 }
 
 /**

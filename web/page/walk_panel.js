@@ -12,7 +12,7 @@ import { createDrawnTree } from './drawn_tree.js';
 import { answerOf, check, currentStep, next, startWalk } from './walk.js';
 import { stepCount, stepQuestion } from './step_words.js';
 import { nameList, stepAnswer } from './walk_words.js';
-import { readNames } from './typed_names.js';
+import { namesTyped } from './typed_names.js';
 import { element } from './elements.js';
 
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
@@ -97,13 +97,6 @@ export function createWalkPanel({ place, back }) {
   let byKeys = false;
 
   const names = () => drawn.names();
-
-  /**
-   * What is typed, read as the tutor reads an answer; a line that is not
-   * names of the tree's nodes as its words, one of which then names none.
-   * @param {string} text
-   */
-  const typedNames = (text) => new Set(readNames(text, names()) ?? text.split(' ').filter((word) => word !== ''));
 
   function syncButtons() {
     drawn.mark({ ...stepMarks, picked: stepMarks.picked ?? chosen });
@@ -259,7 +252,8 @@ export function createWalkPanel({ place, back }) {
   field.addEventListener('input', () => {
     if (!state || state.judged) return;
     byKeys = true;
-    chosen = typedNames(field.value);
+    // Read as the tutor reads an answer: a name that is no node's counts.
+    chosen = new Set(namesTyped(field.value, names()));
     syncButtons();
   });
   field.addEventListener('keydown', (event) => {

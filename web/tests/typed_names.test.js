@@ -3,7 +3,8 @@
 // it, and the line a tap on a node makes of it.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { readNames, tapped } from '../page/typed_names.js';
+import { libraryNotes } from './library_notes.js';
+import { namesTyped, readNames, tapped } from '../page/typed_names.js';
 
 const BINARY = 'x m t d z p s l n y a v k f i'.split(' ');
 const PHRASE = 'tp t bp b ip i s op kp gp'.split(' ');
@@ -47,5 +48,43 @@ test('a tap adds a name at the end, or takes away every mention of it', () => {
     // The field and the tree agree: what the tap made reads as the picks it meant.
     const before = readNames(line, names);
     if (before) assert.equal(readNames(after, names)?.includes(name), !before.includes(name));
+  }
+});
+
+/**
+ * The built tutor's verdicts on `lines`, answered to the questions of the
+ * exercise chosen, each with the names of the tree it was asked on.
+ * @param {string} choice
+ * @param {string[]} lines
+ */
+async function verdictsOn(choice, lines) {
+  /** @type {{ yours: string[], names: string[] }[]} */
+  const verdicts = [];
+  /** @type {string[]} */
+  let names = [];
+  for (const note of await libraryNotes(`${choice}\n${lines.join('\n')}\n7\n`)) {
+    if (note.kind === 'drawing') names = note.nodes.map((node) => node.name);
+    if (note.kind === 'verdict') verdicts.push({ yours: note.yours, names });
+  }
+  return verdicts;
+}
+
+test("what a line names, as the tutor's own verdict says it read the line", async () => {
+  // Each exercise asks two questions, each answered by a line.
+  /** @type {[string, string[]][]} */
+  const runs = [
+    ['1', ['d,z', 'd\tz']],
+    ['1', ['Dq  zz', ' z  d dz ']],
+    ['1', ['', 'abc']],
+    ['6', ['bpb', 'bp  b ip']],
+    ['6', ['i\ttp', 'tp,t']],
+    ['6', ['IP ip i ', '']],
+  ];
+  for (const [choice, lines] of runs) {
+    const verdicts = await verdictsOn(choice, lines);
+    assert.equal(verdicts.length, lines.length, `a verdict for each line of ${JSON.stringify(lines)}`);
+    verdicts.forEach(({ yours, names }, index) =>
+      assert.deepEqual(namesTyped(lines[index], names), yours, JSON.stringify(lines[index])),
+    );
   }
 });

@@ -5,12 +5,9 @@
 // small table of rules, each about the sentence and its step's data.
 
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import path from 'node:path';
 import { test } from 'node:test';
 
-import { required, FROZEN_MS } from './frozen.js';
-import { parseNote } from '../page/notes.js';
+import { libraryNotes } from './library_notes.js';
 import { answerOf } from '../page/walk.js';
 import { reasonLines, whyRight } from '../page/reasons.js';
 import { stepCount, stepQuestion } from '../page/step_words.js';
@@ -18,8 +15,6 @@ import { nameList, notInTree, reasonWords, stepAnswer } from '../page/walk_words
 
 /** @typedef {import('../page/notes.js').WalkNote} WalkNote */
 /** @typedef {import('../page/notes.js').WalkStep} WalkStep */
-
-const { runTreviko } = createRequire(import.meta.url)(path.join(required('TREVIKO_SITE'), 'treviko.js'));
 
 // The exercises, by menu number, with the nodes of their tree; each is
 // answered with empty lines, which every question reads.
@@ -38,28 +33,8 @@ const EXERCISES = [
  * @returns {Promise<WalkNote[]>}
  */
 async function walksAt(choice, second) {
-  const now = Date.now;
-  Date.now = () => FROZEN_MS + second * 1000;
-  /** @type {WalkNote[]} */
-  const walks = [];
-  let given = false;
-  try {
-    await runTreviko({
-      note: (/** @type {unknown} */ value) => {
-        const note = parseNote(value);
-        if (note?.kind === 'walk') walks.push(note);
-      },
-      read: async () => {
-        const chunk = given ? '' : `${choice}\n\n\n7\n`;
-        given = true;
-        return new TextEncoder().encode(chunk);
-      },
-      write: () => true,
-    });
-  } finally {
-    Date.now = now;
-  }
-  return walks;
+  const notes = await libraryNotes(`${choice}\n\n\n7\n`, second);
+  return notes.filter((note) => note.kind === 'walk');
 }
 
 /**
