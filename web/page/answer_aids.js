@@ -91,7 +91,7 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 /**
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
  *   field: HTMLInputElement, sendLine: (line: string) => void,
- *   work?: import('./walk_opener.js').Work }} parts
+ *   work?: import('./reasons.js').Work }} parts
  *   sendLine: sends a line as if typed into the field and entered;
  *   work: opens the walk of a walk note (walk_panel.js)
  * @returns {AnswerAids}

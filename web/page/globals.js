@@ -14,7 +14,12 @@ const TERMINAL = 'trevikoTerminal';
 const WALK = 'trevikoWalk';
 
 /** @typedef {{ Terminal: typeof import('@xterm/xterm').Terminal }} TerminalBundle */
-/** @typedef {{ createWalkPanel: typeof import('./walk_panel.js').createWalkPanel }} WalkBundle */
+/**
+ * The walk's dialog, put in `place`, giving the focus `back` once left, and
+ * opened on a judged answer from the element that asked for it.
+ * @typedef {{ open: (judged: import('./note_tracker.js').Judged, from: HTMLElement | null, typing: boolean) => void }} WalkPanel
+ * @typedef {{ createWalkPanel: (parts: { place: HTMLElement, back: () => void }) => WalkPanel }} WalkBundle
+ */
 
 /** @type {Record<string, unknown>} */
 const global = globalThis;

@@ -73,7 +73,7 @@ function runPage() {
     place: /** @type {HTMLElement} */ (document.querySelector('main')),
     back: () => active?.focus(),
   });
-  /** @type {import('./walk_opener.js').Work} */
+  /** @type {import('./reasons.js').Work} */
   const work = (judged, from, typing) => {
     void walk.open(judged, from, typing);
   };

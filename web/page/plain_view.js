@@ -22,7 +22,7 @@ const LINE_END = /[\r\n]/;
  * @param {HTMLButtonElement} parts.send the form's submit button
  * @param {HTMLButtonElement} parts.endInput
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
- *   work?: import('./walk_opener.js').Work }} parts.aids
+ *   work?: import('./reasons.js').Work }} parts.aids
  *   the elements around the field (see answer_aids.js)
  * @param {HTMLElement} [parts.endLine] what must come into view with the form once the session has
  *   ended: the line that says so, and the button to start again

@@ -10,6 +10,11 @@ import { answerWords, factWords, notInTree, reasonWords, repeatedWords } from '.
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
 /** @typedef {import('./walk.js').WalkNote} WalkNote */
+/**
+ * Opens the walk of a judged answer, from the element that asked for it,
+ * by keyboard or not.
+ * @typedef {(judged: import('./note_tracker.js').Judged, from: HTMLElement, typing: boolean) => void} Work
+ */
 
 /**
  * The reasons, mistakes first: the wrong nodes the answer named and the
@@ -52,7 +57,7 @@ export const whyRight = (walk) => `Why: ${answerWords(walk)}`;
  * What an answer's result shows of its walk: the reasons, and the button
  * that works the answer through; nothing before its walk has come.
  * @param {import('./note_tracker.js').Judged} judged
- * @param {import('./walk_opener.js').Work} work opens the walk
+ * @param {import('./reasons.js').Work} work opens the walk
  * @returns {HTMLElement[]}
  */
 export function reasonsAndWalk(judged, work) {

@@ -15,7 +15,7 @@ import { createDrawnTree } from './drawn_tree.js';
  * @typedef {object} ResultCard
  * @property {(verdict: Verdict, tree: import('./notes.js').DrawingNote | null) => void} show
  *   the verdict's result, on the tree of this drawing note
- * @property {(judged: import('./note_tracker.js').Judged, work: import('./walk_opener.js').Work) => void} explain
+ * @property {(judged: import('./note_tracker.js').Judged, work: import('./reasons.js').Work) => void} explain
  *   the reasons and the walk's opener under the result shown, if it is
  *   this judged answer's
  * @property {() => void} judged an answer was judged

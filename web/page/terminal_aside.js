@@ -13,7 +13,7 @@ import { newVerdict } from './note_tracker.js';
 
 /**
  * @param {HTMLElement} aside its element
- * @param {import('./walk_opener.js').Work} work opens the walk
+ * @param {import('./reasons.js').Work} work opens the walk
  */
 export function createTerminalAside(aside, work) {
   /** @type {import('./note_tracker.js').Judged | null} */

@@ -14,7 +14,7 @@ import { loadTemplate } from './load_template.js';
  * @param {() => void} parts.back gives the focus back to the view on show
  */
 export function createWalkOpener({ template, place, back }) {
-  /** @type {Promise<{ open: (judged: Judged, from: HTMLElement | null, typing: boolean) => void }> | null} */
+  /** @type {Promise<import('./globals.js').WalkPanel> | null} */
   let panel = null;
 
   /**
@@ -36,5 +36,3 @@ export function createWalkOpener({ template, place, back }) {
 
   return { open };
 }
-
-/** @typedef {(judged: Judged, from: HTMLElement, typing: boolean) => void} Work opens the walk of a judged answer */
