@@ -4,16 +4,16 @@
 // the address's #plain or #terminal says), the one control that switches
 // between them, the status line, and starting a new session. The page
 // keeps nothing: no cookies, no storage.
-import { tutor } from './globals.js';
-import { createPlainView } from './plain_view.js';
-import { createSessions } from './session.js';
-import { createTerminalView } from './terminal_view.js';
-import { createTally } from './tally.js';
-import { parseNote } from './notes.js';
-import { createNoteTracker, newVerdict } from './note_tracker.js';
-import { createWalkOpener } from './walk_opener.js';
-import { createTerminalAside } from './terminal_aside.js';
-import { createTerminalTree } from './terminal_tree.js';
+import { tutor } from './core/globals.js';
+import { createPlainView } from './plain/plain_view.js';
+import { createSessions } from './session/session.js';
+import { createTerminalView } from './terminal/terminal_view.js';
+import { createTally } from './widgets/tally.js';
+import { parseNote } from './core/notes.js';
+import { createNoteTracker, newVerdict } from './core/note_tracker.js';
+import { createWalkOpener } from './walk/walk_opener.js';
+import { createTerminalAside } from './terminal/terminal_aside.js';
+import { createTerminalTree } from './terminal/terminal_tree.js';
 
 /**
  * The elements of index.html that the page takes, by id, each of its kind.
@@ -25,7 +25,7 @@ import { createTerminalTree } from './terminal_tree.js';
  *   'terminal-box': HTMLElement, 'terminal-log': HTMLElement, 'terminal-files': HTMLTemplateElement,
  *   'plain-tally-place': HTMLElement, 'terminal-tally-place': HTMLElement,
  *   'walk-files': HTMLTemplateElement, 'terminal-tree-place': HTMLElement }} PageElements
- * @typedef {import('./session.js').View & { sessionEnded?: () => void }} PageView
+ * @typedef {import('./session/session.js').View & { sessionEnded?: () => void }} PageView
  */
 
 /**
@@ -73,7 +73,7 @@ function runPage() {
     place: /** @type {HTMLElement} */ (document.querySelector('main')),
     back: () => active?.focus(),
   });
-  /** @type {import('./reasons.js').Work} */
+  /** @type {import('./widgets/reasons.js').Work} */
   const work = (judged, from, typing) => {
     void walk.open(judged, from, typing);
   };
@@ -125,7 +125,7 @@ function runPage() {
     },
   );
 
-  /** @type {import('./session.js').SessionHost} */
+  /** @type {import('./session/session.js').SessionHost} */
   const host = {
     send: (chunk) => sessions.send(chunk),
     get ended() {

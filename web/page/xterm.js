@@ -3,6 +3,6 @@
 // terminal view loads only when it is first shown, registering what the
 // page's bundle uses of it.
 import { Terminal } from '@xterm/xterm';
-import { registerTerminal } from './globals.js';
+import { registerTerminal } from './core/globals.js';
 
 registerTerminal({ Terminal });

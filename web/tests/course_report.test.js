@@ -5,7 +5,7 @@
 // that refuses, or throws, heard as refused and nothing more.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { createCourseReport, interactionId, responseText, timespan } from '../page/course_report.js';
+import { createCourseReport, interactionId, responseText, timespan } from '../page/course/course_report.js';
 
 /**
  * A runtime whose every call is logged as [name, ...arguments]; `answer`
@@ -33,11 +33,11 @@ function loggingApi(answer = (name) => (name === 'LMSGetLastError' ? '0' : 'true
 }
 
 /**
- * @param {import('../page/notes.js').Topic} topic
+ * @param {import('../page/core/notes.js').Topic} topic
  * @param {number} number
  * @param {boolean} correct
  * @param {string} answer the line as typed
- * @returns {import('../page/notes.js').VerdictNote}
+ * @returns {import('../page/core/notes.js').VerdictNote}
  */
 const verdict = (topic, number, correct, answer) => ({
   kind: 'verdict',
@@ -187,7 +187,7 @@ test("identifiers and timespans in SCORM 1.2's forms", () => {
   assert.equal(interactionId(3, { topic: 'government', number: 2, node: 'k' }), 'q3-government-2');
   assert.equal(
     interactionId(12, {
-      topic: /** @type {import('../page/notes.js').Topic} */ (/** @type {unknown} */ ('c command\u0000')),
+      topic: /** @type {import('../page/core/notes.js').Topic} */ (/** @type {unknown} */ ('c command\u0000')),
       number: 1,
       node: 'k',
     }),

@@ -6,18 +6,18 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { required, FROZEN_MS } from './frozen.js';
-import { parseNote } from '../page/notes.js';
+import { parseNote } from '../page/core/notes.js';
 
 /**
  * @param {string} input the whole input, given at the first read
  * @param {number} [second]
- * @returns {Promise<import('../page/notes.js').TrevikoNote[]>}
+ * @returns {Promise<import('../page/core/notes.js').TrevikoNote[]>}
  */
 export async function libraryNotes(input, second = 0) {
   const { runTreviko } = createRequire(import.meta.url)(path.join(required('TREVIKO_SITE'), 'treviko.js'));
   const now = Date.now;
   Date.now = () => FROZEN_MS + second * 1000;
-  /** @type {import('../page/notes.js').TrevikoNote[]} */
+  /** @type {import('../page/core/notes.js').TrevikoNote[]} */
   const notes = [];
   let given = false;
   try {

@@ -6,9 +6,9 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import headless from '@xterm/headless';
-import { createLineDiscipline, END_OF_INPUT } from '../page/line_discipline.js';
-import { newTerminal } from '../page/terminal_view.js';
-import { columnsOf } from '../page/char_widths.js';
+import { createLineDiscipline, END_OF_INPUT } from '../page/core/line_discipline.js';
+import { newTerminal } from '../page/terminal/terminal_view.js';
+import { columnsOf } from '../page/core/char_widths.js';
 
 const COLS = 80;
 const HEIGHT = 6;

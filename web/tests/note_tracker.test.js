@@ -2,17 +2,17 @@
 // The note tracker: what each snapshot holds, and what a listener is told.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { createNoteTracker, newVerdict } from '../page/note_tracker.js';
+import { createNoteTracker, newVerdict } from '../page/core/note_tracker.js';
 
-/** @typedef {import('../page/notes.js').TrevikoNote} TrevikoNote */
+/** @typedef {import('../page/core/notes.js').TrevikoNote} TrevikoNote */
 
-/** @type {import('../page/notes.js').Asked} */
+/** @type {import('../page/core/notes.js').Asked} */
 const asked = { topic: 'sister', number: 1, node: 'd' };
-/** @type {(notation: string) => import('../page/notes.js').DrawingNote} */
+/** @type {(notation: string) => import('../page/core/notes.js').DrawingNote} */
 const drawing = (notation) => ({ kind: 'drawing', notation, size: 1, nodes: [] });
-/** @type {import('../page/notes.js').QuestionNote} */
+/** @type {import('../page/core/notes.js').QuestionNote} */
 const question = { kind: 'question', ...asked, prompt: '1. Node d is a sister of which node(s)?' };
-/** @type {import('../page/notes.js').VerdictNote} */
+/** @type {import('../page/core/notes.js').VerdictNote} */
 const verdict = {
   kind: 'verdict',
   ...asked,
@@ -23,14 +23,14 @@ const verdict = {
   answer: '',
   feedback: '',
 };
-/** @type {import('../page/notes.js').WalkStep} */
+/** @type {import('../page/core/notes.js').WalkStep} */
 const step = { step: 'daughters', asks: true, of: ['d'], by: '', clause: '', right: ['z'] };
-/** @type {(about: import('../page/notes.js').Asked, steps?: import('../page/notes.js').WalkStep[]) => import('../page/notes.js').WalkNote} */
+/** @type {(about: import('../page/core/notes.js').Asked, steps?: import('../page/core/notes.js').WalkStep[]) => import('../page/core/notes.js').WalkNote} */
 const walk = (about, steps = [step]) => ({ kind: 'walk', ...about, steps, reasons: [], repeated: [] });
 
 test('a question and its verdict keep the tree in view as each came; the walk joins its own verdict, once', () => {
   const tracker = createNoteTracker();
-  /** @type {[import('../page/note_tracker.js').Snapshot, import('../page/note_tracker.js').Snapshot][]} */
+  /** @type {[import('../page/core/note_tracker.js').Snapshot, import('../page/core/note_tracker.js').Snapshot][]} */
   const heard = [];
   tracker.subscribe((now, before) => heard.push([now, before]));
   const first = drawing('[a b]');

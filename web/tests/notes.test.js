@@ -4,7 +4,7 @@
 // missing or of another type, is dropped.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { parseNote } from '../page/notes.js';
+import { parseNote } from '../page/core/notes.js';
 
 const asked = { topic: 'c-command', number: 1, node: 'y' };
 const GOOD = {

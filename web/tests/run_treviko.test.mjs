@@ -8,7 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { required, FROZEN_MS, runFrozen } from './frozen.js';
-import { parseNote } from '../page/notes.js';
+import { parseNote } from '../page/core/notes.js';
 
 // emscripten's output is a CommonJS script, as the npm package and the
 // console run it.
@@ -109,7 +109,7 @@ const nodeNames = (/** @type {string} */ text) =>
 /** @param {Awaited<ReturnType<typeof pageRun>>} page */
 function checkNotes(page) {
   const text = page.output.toString('latin1');
-  /** @type {import('../page/notes.js').VerdictNote[]} */
+  /** @type {import('../page/core/notes.js').VerdictNote[]} */
   const verdicts = [];
   for (const { note: heard, at } of page.notes) {
     const before = text.slice(0, at);

@@ -8,7 +8,7 @@
 // discipline against xterm.js itself. Rows come back as the page's rows
 // read: trailing spaces trimmed, a wide character in one string.
 
-import { columnsOf } from '../page/char_widths.js';
+import { columnsOf } from '../page/core/char_widths.js';
 
 /** @param {number} cols */
 function createScreen(cols) {

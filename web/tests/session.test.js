@@ -4,7 +4,7 @@
 // writes, the pace of reads, and a new session while one is still waiting.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { createSessions, END_OF_INPUT } from '../page/session.js';
+import { createSessions, END_OF_INPUT } from '../page/session/session.js';
 
 /**
  * A transcript entry as the tests see it: what kind of text (the tutor's
@@ -12,7 +12,7 @@ import { createSessions, END_OF_INPUT } from '../page/session.js';
  * text itself.
  * @typedef {{ kind: string, text: string, notation?: string }} Entry
  */
-/** @typedef {import('../page/session.js').TrevikoIo} TrevikoIo */
+/** @typedef {import('../page/session/session.js').TrevikoIo} TrevikoIo */
 
 const encoder = new TextEncoder();
 const bytes = (/** @type {string} */ text) => encoder.encode(text);

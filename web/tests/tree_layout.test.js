@@ -6,8 +6,8 @@
 // large as the page's widths allow.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { readShape } from '../page/tree_shape.js';
-import { fitTo, layOut } from '../page/tree_layout.js';
+import { readShape } from '../page/core/tree_shape.js';
+import { fitTo, layOut } from '../page/core/tree_layout.js';
 
 const TREES = [
   { name: 'the binary tree', notation: '[x [m [t d z] [p s l]] [n [y a v] [k f i]]]', rows: 4, leaves: 8 },

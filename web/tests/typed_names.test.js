@@ -4,7 +4,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { libraryNotes } from './library_notes.js';
-import { namesTyped, readNames, tapped } from '../page/typed_names.js';
+import { namesTyped, readNames, tapped } from '../page/core/typed_names.js';
 
 const BINARY = 'x m t d z p s l n y a v k f i'.split(' ');
 const PHRASE = 'tp t bp b ip i s op kp gp'.split(' ');

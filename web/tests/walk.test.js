@@ -5,15 +5,15 @@
 // answer.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { walkNoteOf, startWalk, check, next, currentStep, answerOf } from '../page/walk.js';
-import { reasonLines } from '../page/reasons.js';
-import { stepQuestion } from '../page/step_words.js';
-import { stepAnswer } from '../page/walk_words.js';
+import { walkNoteOf, startWalk, check, next, currentStep, answerOf } from '../page/core/walk.js';
+import { reasonLines } from '../page/widgets/reasons.js';
+import { stepQuestion } from '../page/core/step_words.js';
+import { stepAnswer } from '../page/core/walk_words.js';
 
-/** @typedef {import('../page/walk.js').WalkNote} WalkNote */
-/** @typedef {import('../page/notes.js').StepKind} StepKind */
-/** @typedef {import('../page/notes.js').ReasonKind} ReasonKind */
-/** @typedef {import('../page/notes.js').Clause} Clause */
+/** @typedef {import('../page/core/walk.js').WalkNote} WalkNote */
+/** @typedef {import('../page/core/notes.js').StepKind} StepKind */
+/** @typedef {import('../page/core/notes.js').ReasonKind} ReasonKind */
+/** @typedef {import('../page/core/notes.js').Clause} Clause */
 
 /**
  * @param {StepKind} step

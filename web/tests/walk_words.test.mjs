@@ -8,13 +8,13 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { libraryNotes } from './library_notes.js';
-import { answerOf } from '../page/walk.js';
-import { reasonLines, whyRight } from '../page/reasons.js';
-import { stepCount, stepQuestion } from '../page/step_words.js';
-import { nameList, notInTree, reasonWords, stepAnswer } from '../page/walk_words.js';
+import { answerOf } from '../page/core/walk.js';
+import { reasonLines, whyRight } from '../page/widgets/reasons.js';
+import { stepCount, stepQuestion } from '../page/core/step_words.js';
+import { nameList, notInTree, reasonWords, stepAnswer } from '../page/core/walk_words.js';
 
-/** @typedef {import('../page/notes.js').WalkNote} WalkNote */
-/** @typedef {import('../page/notes.js').WalkStep} WalkStep */
+/** @typedef {import('../page/core/notes.js').WalkNote} WalkNote */
+/** @typedef {import('../page/core/notes.js').WalkStep} WalkStep */
 
 // The exercises, by menu number, with the nodes of their tree; each is
 // answered with empty lines, which every question reads.

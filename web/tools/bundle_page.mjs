@@ -19,13 +19,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 // In the package, the tally that page.js makes also tells the platform
-// what it hears: course_page.js makes it, from tally.js's own.
+// what it hears: course/course_page.js makes it, from widgets/tally.js's own.
 /** @type {esbuild.Plugin} */
 const coursePackage = {
   name: 'course-package',
   setup(build) {
-    build.onResolve({ filter: /^\.\/tally\.js$/ }, ({ importer, resolveDir }) =>
-      path.basename(importer) === 'page.js' ? { path: path.join(resolveDir, 'course_page.js') } : undefined,
+    build.onResolve({ filter: /^\.\/widgets\/tally\.js$/ }, ({ importer, resolveDir }) =>
+      path.basename(importer) === 'page.js' ? { path: path.join(resolveDir, 'course', 'course_page.js') } : undefined,
     );
   },
 };

@@ -4,14 +4,14 @@
 // for the answer line, which every soft keyboard, dictation and screen
 // reader already knows how to fill. What the field sends goes through the
 // same cooked mode as a terminal's keys, so the tutor gets the same bytes.
-import { createLineDiscipline } from './line_discipline.js';
-import { createTypingQueue, inNextTask } from './schedule.js';
-import { createTranscriptLog } from './transcript_log.js';
+import { createLineDiscipline } from '../core/line_discipline.js';
+import { createTypingQueue, inNextTask } from '../core/schedule.js';
+import { createTranscriptLog } from '../transcript/transcript_log.js';
 import { createAnswerAids } from './answer_aids.js';
 
 const LINE_END = /[\r\n]/;
 
-/** @typedef {import('./session.js').TranscriptEntry} TranscriptEntry */
+/** @typedef {import('../session/session.js').TranscriptEntry} TranscriptEntry */
 
 /**
  * @param {object} parts
@@ -22,12 +22,12 @@ const LINE_END = /[\r\n]/;
  * @param {HTMLButtonElement} parts.send the form's submit button
  * @param {HTMLButtonElement} parts.endInput
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
- *   work?: import('./reasons.js').Work }} parts.aids
+ *   work?: import('../widgets/reasons.js').Work }} parts.aids
  *   the elements around the field (see answer_aids.js)
  * @param {HTMLElement} [parts.endLine] what must come into view with the form once the session has
  *   ended: the line that says so, and the button to start again
- * @param {import('./session.js').SessionHost} parts.host
- * @returns {import('./session.js').View & { sessionEnded(): void }}
+ * @param {import('../session/session.js').SessionHost} parts.host
+ * @returns {import('../session/session.js').View & { sessionEnded(): void }}
  */
 function createPlainView({ element, log, form, field, send, endInput, aids: aidParts, endLine, host }) {
   // A long session's last few dozen exercises, as much as the terminal's

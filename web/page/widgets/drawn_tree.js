@@ -10,11 +10,11 @@
 // for a right node (dashed where it was missed), a strike and a cross for a
 // wrong pick, a tick only for a right one.
 import { svgElement } from './elements.js';
-import { readShape } from './tree_shape.js';
-import { FONT, layOut } from './tree_layout.js';
+import { readShape } from '../core/tree_shape.js';
+import { FONT, layOut } from '../core/tree_layout.js';
 
-/** @typedef {import('./notes.js').DrawingNote} DrawingNote */
-/** @typedef {import('./tree_shape.js').ShapeNode} ShapeNode */
+/** @typedef {import('../core/notes.js').DrawingNote} DrawingNote */
+/** @typedef {import('../core/tree_shape.js').ShapeNode} ShapeNode */
 
 /**
  * What the tree shows on its nodes, by name. Once `judged`, a right node

@@ -9,12 +9,12 @@
 // trees' marks (terminal_marks.js), the rows' fit to the window
 // (terminal_fit.js), the colours (terminal_scheme.js), the soft keyboards'
 // Backspace (soft_backspace.js) and the terminal's files (load_template.js).
-import { createLineDiscipline } from './line_discipline.js';
-import { createTypingQueue } from './schedule.js';
-import { useWidths } from './char_widths.js';
-import { registeredTerminal } from './globals.js';
-import { createTranscriptLog } from './transcript_log.js';
-import { loadTemplate } from './load_template.js';
+import { createLineDiscipline } from '../core/line_discipline.js';
+import { createTypingQueue } from '../core/schedule.js';
+import { useWidths } from '../core/char_widths.js';
+import { registeredTerminal } from '../core/globals.js';
+import { createTranscriptLog } from '../transcript/transcript_log.js';
+import { loadTemplate } from '../widgets/load_template.js';
 import { catchSoftBackspace } from './soft_backspace.js';
 import { followScheme } from './terminal_scheme.js';
 import { createTerminalFit } from './terminal_fit.js';
@@ -26,13 +26,13 @@ const COLS = 80;
 const ROWS = 30;
 const DEL = '\x7f';
 
-/** @typedef {import('./session.js').TranscriptEntry} TranscriptEntry */
+/** @typedef {import('../session/session.js').TranscriptEntry} TranscriptEntry */
 
 /**
  * The terminal as this view makes it, of xterm.js's class or, in the tests,
  * of @xterm/headless's: drawing characters as wide as the line discipline
  * counts them (whose widths are xterm.js's proposed API).
- * @template {import('./char_widths.js').UnicodeTerminal} T
+ * @template {import('../core/char_widths.js').UnicodeTerminal} T
  * @param {new (options: object) => T} Terminal
  * @returns {T}
  */
@@ -59,8 +59,8 @@ export function newTerminal(Terminal) {
  * @param {HTMLElement} parts.container the terminal's box
  * @param {HTMLElement} parts.log
  * @param {HTMLTemplateElement} parts.template the terminal's files, made live when it is first shown
- * @param {import('./session.js').SessionHost} parts.host
- * @returns {import('./session.js').View & { type(keys: string): void }} type: keys typed at the terminal
+ * @param {import('../session/session.js').SessionHost} parts.host
+ * @returns {import('../session/session.js').View & { type(keys: string): void }} type: keys typed at the terminal
  */
 function createTerminalView({ element, container, log, template, host }) {
   // As much as the terminal's own scrollback holds, about; for assistive

@@ -6,9 +6,9 @@
 // tools/bundle_page.mjs); the site's and the one file's never look for a
 // platform.
 import { findCourseApi } from './course_api.js';
-import { element } from './elements.js';
+import { element } from '../widgets/elements.js';
 import { createCourseReport } from './course_report.js';
-import { createTally as createPageTally } from './tally.js';
+import { createTally as createPageTally } from '../widgets/tally.js';
 
 /** What the page says when the platform refused a call, whichever. */
 export const REFUSED = 'The course did not take the score.';
@@ -33,7 +33,7 @@ function sayRefused(tallyElement) {
  * hears as well where there is a platform. The package's build of page.js
  * takes this in place of tally.js's.
  * @param {HTMLElement} tallyElement where the tally is shown
- * @returns {import('./tally.js').Tally}
+ * @returns {import('../widgets/tally.js').Tally}
  */
 export function createTally(tallyElement) {
   const tally = createPageTally(tallyElement);

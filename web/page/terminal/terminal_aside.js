@@ -5,18 +5,18 @@
 // walk that came with the verdict. (The plain view says it in its
 // result.) Put on the page as the tally is, for the latest verdict: a
 // long paste answers thousands between two frames.
-import { element } from './elements.js';
-import { createLatestDraw } from './schedule.js';
-import { verdictInWords } from './tree_marks.js';
-import { reasonsAndWalk } from './reasons.js';
-import { newVerdict } from './note_tracker.js';
+import { element } from '../widgets/elements.js';
+import { createLatestDraw } from '../core/schedule.js';
+import { verdictInWords } from '../widgets/tree_marks.js';
+import { reasonsAndWalk } from '../widgets/reasons.js';
+import { newVerdict } from '../core/note_tracker.js';
 
 /**
  * @param {HTMLElement} aside its element
- * @param {import('./reasons.js').Work} work opens the walk
+ * @param {import('../widgets/reasons.js').Work} work opens the walk
  */
 export function createTerminalAside(aside, work) {
-  /** @type {import('./note_tracker.js').Judged | null} */
+  /** @type {import('../core/note_tracker.js').Judged | null} */
   let judged = null;
   const drawing = createLatestDraw(() => {
     if (!judged) return;
@@ -29,7 +29,7 @@ export function createTerminalAside(aside, work) {
   });
 
   return {
-    /** @type {import('./note_tracker.js').Listener} */
+    /** @type {import('../core/note_tracker.js').Listener} */
     noted(now, before) {
       judged = now.judged;
       if (newVerdict(now, before)) drawing.soon();

@@ -46,7 +46,7 @@ export function responseText(answer) {
  * topic and its number in the exercise, such as "q3-government-2", with
  * nothing but letters, digits and hyphens.
  * @param {number} ordinal
- * @param {import('./notes.js').Asked} asked
+ * @param {import('../core/notes.js').Asked} asked
  */
 export function interactionId(ordinal, { topic, number }) {
   return `q${ordinal}-${topic}-${number}`.replace(/[^A-Za-z0-9-]/g, '-').slice(0, LONGEST);
@@ -74,7 +74,7 @@ export function timespan(ms) {
  * @property {() => void} refused the platform refused a call, or failed in it
  *
  * @typedef {object} CourseReport
- * @property {(note: import('./notes.js').TrevikoNote) => void} note hears a note of the session
+ * @property {(note: import('../core/notes.js').TrevikoNote) => void} note hears a note of the session
  * @property {() => void} begin a session begins; one after the first ends the first
  * @property {() => void} end the session, or the page, has ended
  */

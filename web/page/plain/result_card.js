@@ -4,18 +4,18 @@
 // (reasons.js), and, once the menu has followed a topic's last answer and
 // the tree has gone up out of sight, that tree drawn (drawn_tree.js) and
 // marked. A card is made empty; clearing the view makes a new one.
-import { verdictInWords } from './tree_marks.js';
-import { reasonsAndWalk } from './reasons.js';
-import { element, forTheEye } from './elements.js';
-import { createDrawnTree } from './drawn_tree.js';
+import { verdictInWords } from '../widgets/tree_marks.js';
+import { reasonsAndWalk } from '../widgets/reasons.js';
+import { element, forTheEye } from '../widgets/elements.js';
+import { createDrawnTree } from '../widgets/drawn_tree.js';
 
-/** @typedef {import('./tree_marks.js').Verdict} Verdict */
+/** @typedef {import('../widgets/tree_marks.js').Verdict} Verdict */
 
 /**
  * @typedef {object} ResultCard
- * @property {(verdict: Verdict, tree: import('./notes.js').DrawingNote | null) => void} show
+ * @property {(verdict: Verdict, tree: import('../core/notes.js').DrawingNote | null) => void} show
  *   the verdict's result, on the tree of this drawing note
- * @property {(judged: import('./note_tracker.js').Judged, work: import('./reasons.js').Work) => void} explain
+ * @property {(judged: import('../core/note_tracker.js').Judged, work: import('../widgets/reasons.js').Work) => void} explain
  *   the reasons and the walk's opener under the result shown, if it is
  *   this judged answer's
  * @property {() => void} judged an answer was judged
@@ -40,7 +40,7 @@ export function createResultCard(result) {
   // The menu follows the last answer of a topic, and the tree it was asked
   // on has gone up out of sight: the result shows a copy of it, marked.
   let treeWanted = false;
-  /** @type {import('./notes.js').DrawingNote | null} */
+  /** @type {import('../core/notes.js').DrawingNote | null} */
   let judgedOn = null;
 
   result.hidden = true;
@@ -48,7 +48,7 @@ export function createResultCard(result) {
 
   /**
    * @param {Verdict} verdict
-   * @param {import('./notes.js').DrawingNote | null} tree
+   * @param {import('../core/notes.js').DrawingNote | null} tree
    */
   function show(verdict, tree) {
     judgedOn = tree;

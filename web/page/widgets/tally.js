@@ -4,9 +4,9 @@
 // ends. It hears the verdicts the library notes and keeps them nowhere
 // but here: a new session starts from nothing.
 import { element, span } from './elements.js';
-import { createLatestDraw } from './schedule.js';
+import { createLatestDraw } from '../core/schedule.js';
 
-/** @typedef {import('./notes.js').Topic} Topic */
+/** @typedef {import('../core/notes.js').Topic} Topic */
 
 /** The topics as the page names them, each of the library's. */
 const TOPIC_NAMES = /** @type {Record<Topic, string>} */ ({
@@ -24,7 +24,7 @@ const TOPIC_NAMES = /** @type {Record<Topic, string>} */ ({
 
 /**
  * @typedef {{ right: number, asked: number }} Count
- * @typedef {{ verdict(note: import('./notes.js').VerdictNote): void, end(): void, clear(): void,
+ * @typedef {{ verdict(note: import('../core/notes.js').VerdictNote): void, end(): void, clear(): void,
  *   readonly counts: ReadonlyMap<Topic, Count> }} Tally
  */
 

@@ -6,11 +6,11 @@
 // tree keeps no picks of its own: what is typed is the terminal's line.
 // Drawn in the next task for the latest note, once however many came in
 // between: a long paste asks thousands of questions between two frames.
-import { createDrawnTree } from './drawn_tree.js';
-import { inNextTask } from './schedule.js';
-import { newVerdict } from './note_tracker.js';
+import { createDrawnTree } from '../widgets/drawn_tree.js';
+import { inNextTask } from '../core/schedule.js';
+import { newVerdict } from '../core/note_tracker.js';
 
-/** @typedef {import('./notes.js').DrawingNote} DrawingNote */
+/** @typedef {import('../core/notes.js').DrawingNote} DrawingNote */
 
 /**
  * @param {object} parts
@@ -19,7 +19,7 @@ import { newVerdict } from './note_tracker.js';
  * @param {() => void} parts.focusTerminal gives the terminal the focus back
  */
 export function createTerminalTree({ place, type, focusTerminal }) {
-  /** @type {{ drawing: DrawingNote, marks: import('./drawn_tree.js').TreeMarks } | null} */
+  /** @type {{ drawing: DrawingNote, marks: import('../widgets/drawn_tree.js').TreeMarks } | null} */
   let wanted = null;
   /** @type {DrawingNote | null} the tree on show */
   let drawn = null;
@@ -57,7 +57,7 @@ export function createTerminalTree({ place, type, focusTerminal }) {
   /**
    * The tree a question is asked on, unmarked; the tree a verdict judged,
    * marked.
-   * @type {import('./note_tracker.js').Listener}
+   * @type {import('../core/note_tracker.js').Listener}
    */
   function noted(now, before) {
     const { asked, judged } = now;

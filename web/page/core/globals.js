@@ -25,7 +25,8 @@ const WALK = 'trevikoWalk';
 const global = globalThis;
 
 // The tutor's entry point, or undefined while treviko.js has not loaded.
-export const tutor = () => /** @type {typeof import('../run_treviko.js').runTreviko | undefined} */ (global.runTreviko);
+export const tutor = () =>
+  /** @type {typeof import('../../run_treviko.js').runTreviko | undefined} */ (global.runTreviko);
 
 // Called once by the terminal's bundle as it runs.
 export function registerTerminal(/** @type {TerminalBundle} */ xterm) {

@@ -7,11 +7,11 @@
 // shows it when the view draws what came with them (render()).
 import { createAnswerTaps } from './answer_taps.js';
 import { createResultCard } from './result_card.js';
-import { createNoteTracker, newVerdict } from './note_tracker.js';
+import { createNoteTracker, newVerdict } from '../core/note_tracker.js';
 
-/** @typedef {import('./notes.js').DrawingNote} DrawingNote */
-/** @typedef {import('./note_tracker.js').Judged} Judged */
-/** @typedef {import('./notes.js').MenuEntry} MenuEntry */
+/** @typedef {import('../core/notes.js').DrawingNote} DrawingNote */
+/** @typedef {import('../core/note_tracker.js').Judged} Judged */
+/** @typedef {import('../core/notes.js').MenuEntry} MenuEntry */
 
 // The hints: at the start, at the menu, at a question and at the end.
 const START_HINT = 'Type your answer, then press Enter or Send.';
@@ -79,7 +79,7 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 
 /**
  * @typedef {object} AnswerAids
- * @property {(note: import('./notes.js').TrevikoNote) => void} note takes a note
+ * @property {(note: import('../core/notes.js').TrevikoNote) => void} note takes a note
  * @property {() => void} render shows what the notes since the last draw want
  * @property {() => void} sync the tree's picks from the field
  * @property {() => boolean} sent whether anything was typed into the line about to be sent
@@ -91,7 +91,7 @@ function createAnswerPrompt({ label, hint, field }, startLabel) {
 /**
  * @param {{ result: HTMLElement, label: HTMLElement, hint: HTMLElement, taps: HTMLElement,
  *   field: HTMLInputElement, sendLine: (line: string) => void,
- *   work?: import('./reasons.js').Work }} parts
+ *   work?: import('../widgets/reasons.js').Work }} parts
  *   sendLine: sends a line as if typed into the field and entered;
  *   work: opens the walk of a walk note (walk_panel.js)
  * @returns {AnswerAids}
@@ -109,7 +109,7 @@ export function createAnswerAids({ result, label, hint, taps: tapsElement, field
   // What the notes since the last draw ask of the page: a question's
   // prompt and tree, a verdict's result, its walk, the menu.
   const tracker = createNoteTracker();
-  /** @type {import('./note_tracker.js').Listener} */
+  /** @type {import('../core/note_tracker.js').Listener} */
   function noted(now, before) {
     const { asked, judged, menu } = now;
     if (asked && asked !== before.asked) {

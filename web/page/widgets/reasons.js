@@ -6,14 +6,14 @@
 // nothing and nothing was missed, the walk's last word. The first shows;
 // the rest fold.
 import { element } from './elements.js';
-import { answerWords, factWords, notInTree, reasonWords, repeatedWords } from './walk_words.js';
+import { answerWords, factWords, notInTree, reasonWords, repeatedWords } from '../core/walk_words.js';
 
 /** @typedef {import('./tree_marks.js').Verdict} Verdict */
-/** @typedef {import('./walk.js').WalkNote} WalkNote */
+/** @typedef {import('../core/walk.js').WalkNote} WalkNote */
 /**
  * Opens the walk of a judged answer, from the element that asked for it,
  * by keyboard or not.
- * @typedef {(judged: import('./note_tracker.js').Judged, from: HTMLElement, typing: boolean) => void} Work
+ * @typedef {(judged: import('../core/note_tracker.js').Judged, from: HTMLElement, typing: boolean) => void} Work
  */
 
 /**
@@ -56,7 +56,7 @@ export const whyRight = (walk) => `Why: ${answerWords(walk)}`;
 /**
  * What an answer's result shows of its walk: the reasons, and the button
  * that works the answer through; nothing before its walk has come.
- * @param {import('./note_tracker.js').Judged} judged
+ * @param {import('../core/note_tracker.js').Judged} judged
  * @param {import('./reasons.js').Work} work opens the walk
  * @returns {HTMLElement[]}
  */

@@ -10,7 +10,7 @@
 // put on once the writes that hold its tree are done, so that the trees
 // gone by then cost nothing.
 
-import { createNoteTracker, newVerdict } from './note_tracker.js';
+import { createNoteTracker, newVerdict } from '../core/note_tracker.js';
 
 const MARKED_TREES = 8;
 
@@ -18,7 +18,7 @@ const MARKED_TREES = 8;
  * A tree drawn, or about to be: its nodes, the marker on its top line once
  * its lines are on the terminal, the marks put on, and those to put on, as
  * [name, kind].
- * @typedef {{ nodes: import('./notes.js').DrawnNode[], top: import('@xterm/xterm').IMarker | undefined,
+ * @typedef {{ nodes: import('../core/notes.js').DrawnNode[], top: import('@xterm/xterm').IMarker | undefined,
  *   marks: { decoration: import('@xterm/xterm').IDecoration, marker: import('@xterm/xterm').IMarker }[],
  *   coming: [string, string][] }} MarkedTree
  */
@@ -32,7 +32,7 @@ export function createTerminalMarks(term) {
   // What the notes say, in their places among the output: the drawing
   // whose lines come next, until they have come.
   const tracker = createNoteTracker();
-  /** @type {import('./notes.js').DrawingNote | null} */
+  /** @type {import('../core/notes.js').DrawingNote | null} */
   let comingDrawing = null;
   /** @type {MarkedTree | null} */
   let askedOn = null;
@@ -89,7 +89,7 @@ export function createTerminalMarks(term) {
   return {
     /**
      * What a note says of the marks.
-     * @param {import('./notes.js').TrevikoNote} note
+     * @param {import('../core/notes.js').TrevikoNote} note
      */
     note: (note) => tracker.note(note),
     /**

@@ -15,10 +15,10 @@
 // (transcript_layout.js); the drawings with their nodes and marks
 // (createDrawnTrees); and the entries waiting to be drawn, those that will
 // not be kept left out (createWaiting). A log cleared starts them anew.
-import { forTheEye, span } from './elements.js';
+import { forTheEye, span } from '../widgets/elements.js';
 import { createLayout } from './transcript_layout.js';
-import { createNoteTracker } from './note_tracker.js';
-import { drawNodes, markTree, marksInWords } from './tree_marks.js';
+import { createNoteTracker } from '../core/note_tracker.js';
+import { drawNodes, markTree, marksInWords } from '../widgets/tree_marks.js';
 
 // A log for assistive technology alone draws this many milliseconds after
 // its first entry waiting, not before the screen beside it has drawn the
@@ -27,12 +27,12 @@ const UNSEEN_DELAY = 50;
 
 /**
  * A drawing on the page and each of its nodes' elements, by name.
- * @typedef {{ image: HTMLElement, places: import('./tree_marks.js').NodePlaces }} DrawnTree
- * @typedef {import('./session.js').TranscriptEntry} TranscriptEntry
+ * @typedef {{ image: HTMLElement, places: import('../widgets/tree_marks.js').NodePlaces }} DrawnTree
+ * @typedef {import('../session/session.js').TranscriptEntry} TranscriptEntry
  *
  * @typedef {object} DrawnTrees
  * @property {(value: string, notation: string) => HTMLElement} drawing a drawing's element, to go on the page
- * @property {(value: import('./notes.js').TrevikoNote) => void} note
+ * @property {(value: import('../core/notes.js').TrevikoNote) => void} note
  * @property {HTMLElement | null} marked the drawing the latest verdict was marked on
  *
  * @typedef {object} Waiting
@@ -53,7 +53,7 @@ function createDrawnTrees(shown) {
   // whose nodes the next drawing's lines hold, until they come; the latest
   // drawing on the page, and the one the latest question is about.
   const tracker = createNoteTracker();
-  /** @type {import('./notes.js').DrawingNote | null} */
+  /** @type {import('../core/notes.js').DrawingNote | null} */
   let coming = null;
   /** @type {DrawnTree | null} */
   let latestTree = null;

@@ -2,10 +2,10 @@
 // The way from an answer's result to its walk. The walk itself is a
 // bundle of its own, walk_files.js, loaded from its <template> when a
 // walk is first opened: a student who never opens one loads none of it.
-import { registeredWalk } from './globals.js';
-import { loadTemplate } from './load_template.js';
+import { registeredWalk } from '../core/globals.js';
+import { loadTemplate } from '../widgets/load_template.js';
 
-/** @typedef {import('./note_tracker.js').Judged} Judged */
+/** @typedef {import('../core/note_tracker.js').Judged} Judged */
 
 /**
  * @param {object} parts
@@ -14,7 +14,7 @@ import { loadTemplate } from './load_template.js';
  * @param {() => void} parts.back gives the focus back to the view on show
  */
 export function createWalkOpener({ template, place, back }) {
-  /** @type {Promise<import('./globals.js').WalkPanel> | null} */
+  /** @type {Promise<import('../core/globals.js').WalkPanel> | null} */
   let panel = null;
 
   /**

@@ -3,7 +3,7 @@
 // terminal's scrollback forgets its top: plain lines as text, typed lines
 // as typed, drawings as the elements they come in, and each line led by
 // tabs, with its paragraph, an element of its own (transcript_paragraph.js).
-import { element, span } from './elements.js';
+import { element, span } from '../widgets/elements.js';
 import { createParagraph } from './transcript_paragraph.js';
 
 /** @typedef {import('./transcript_paragraph.js').Paragraph} Paragraph */

@@ -31,16 +31,16 @@
 // page's: see View below.
 
 /**
- * @typedef {import('./notes.js').TrevikoNote} TrevikoNote
+ * @typedef {import('../core/notes.js').TrevikoNote} TrevikoNote
  * The io of runTreviko (run_treviko.js) as a run of the session hands it
  * out: its notes are taken as the page's typed notes, parsed where they
  * arrive (page.js).
- * @typedef {Omit<import('../run_treviko.js').TrevikoIo, 'note'> & { note: (note: TrevikoNote) => void }} TrevikoIo
+ * @typedef {Omit<import('../../run_treviko.js').TrevikoIo, 'note'> & { note: (note: TrevikoNote) => void }} TrevikoIo
  * @typedef {{ kind: 'text', bytes: Uint8Array, text: string }
  *   | { kind: 'drawing', bytes: Uint8Array, text: string, notation: string }
  *   | { kind: 'note', note: TrevikoNote, text: '' }
  *   | { kind: 'typed', text: string }} TranscriptEntry
- * @typedef {import('./line_discipline.js').Input} Input a byte array, or the end of input
+ * @typedef {import('../core/line_discipline.js').Input} Input a byte array, or the end of input
  *
  * @typedef {object} View
  * @property {(transcript: TranscriptEntry[], draft: string) => Promise<void>} show
@@ -57,7 +57,7 @@
  * @property {() => void} restart
  */
 // Marks the end of input among what is sent: the line discipline's mark.
-import { END_OF_INPUT } from './line_discipline.js';
+import { END_OF_INPUT } from '../core/line_discipline.js';
 
 // The tutor gets at most this many bytes a read, so the output it makes
 // before it asks again stays small enough for the view to keep up.

@@ -9,10 +9,10 @@
 // web/tools/note_vocabulary prints from the library's vocabulary.
 
 /**
- * @typedef {import('../generated/note_vocabulary.js').Topic} Topic
- * @typedef {import('../generated/note_vocabulary.js').StepKind} StepKind
- * @typedef {import('../generated/note_vocabulary.js').ReasonKind} ReasonKind
- * @typedef {import('../generated/note_vocabulary.js').Clause} Clause
+ * @typedef {import('../../generated/note_vocabulary.js').Topic} Topic
+ * @typedef {import('../../generated/note_vocabulary.js').StepKind} StepKind
+ * @typedef {import('../../generated/note_vocabulary.js').ReasonKind} ReasonKind
+ * @typedef {import('../../generated/note_vocabulary.js').Clause} Clause
  *
  * A node of a drawing: its name as prompts and answers name it, on line 0
  * to 6 of the drawing, at a 0-based column.

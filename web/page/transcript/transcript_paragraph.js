@@ -8,7 +8,7 @@
 // row's end where every line of the paragraph fits the width, and nothing
 // otherwise, so that the paragraph flows where it would wrap. The text
 // stays as it came.
-import { span } from './elements.js';
+import { span } from '../widgets/elements.js';
 
 const HYPHENATED = /[^\s-]+(?:-[^\s-]+)+/g;
 

@@ -7,18 +7,18 @@
 // nothing, and the tutor waits as it was until the student goes back.
 // It comes in a bundle of its own, loaded when a walk is first opened
 // (walk_opener.js), which hands it the note and the tree it is about.
-import { marksInWords } from './tree_marks.js';
-import { createDrawnTree } from './drawn_tree.js';
-import { answerOf, check, currentStep, next, startWalk } from './walk.js';
-import { stepCount, stepQuestion } from './step_words.js';
-import { nameList, stepAnswer } from './walk_words.js';
-import { namesTyped } from './typed_names.js';
-import { element } from './elements.js';
+import { marksInWords } from '../widgets/tree_marks.js';
+import { createDrawnTree } from '../widgets/drawn_tree.js';
+import { answerOf, check, currentStep, next, startWalk } from '../core/walk.js';
+import { stepCount, stepQuestion } from '../core/step_words.js';
+import { nameList, stepAnswer } from '../core/walk_words.js';
+import { namesTyped } from '../core/typed_names.js';
+import { element } from '../widgets/elements.js';
 
-/** @typedef {import('./walk.js').WalkNote} WalkNote */
-/** @typedef {import('./walk.js').WalkState} WalkState */
-/** @typedef {import('./note_tracker.js').Judged} Judged */
-/** @typedef {{ tree: import('./notes.js').DrawingNote | null, prompt: string }} Context */
+/** @typedef {import('../core/walk.js').WalkNote} WalkNote */
+/** @typedef {import('../core/walk.js').WalkState} WalkState */
+/** @typedef {import('../core/note_tracker.js').Judged} Judged */
+/** @typedef {{ tree: import('../core/notes.js').DrawingNote | null, prompt: string }} Context */
 
 /**
  * The walk's dialog, put at the end of `place`.
@@ -89,7 +89,7 @@ export function createWalkPanel({ place, back }) {
   let state = null;
   /** @type {Context} */
   let context = { tree: null, prompt: '' };
-  /** @type {import('./drawn_tree.js').TreeMarks} the step's marks; picks from `chosen` until judged */
+  /** @type {import('../widgets/drawn_tree.js').TreeMarks} the step's marks; picks from `chosen` until judged */
   let stepMarks = {};
   /** @type {Set<string>} */
   let chosen = new Set();
@@ -267,11 +267,11 @@ export function createWalkPanel({ place, back }) {
   return { open, dialog };
 }
 
-/** @type {import('./tree_marks.js').Verdict} */
+/** @type {import('../widgets/tree_marks.js').Verdict} */
 const emptyVerdict = {
   kind: 'verdict',
   // Of no question: the marks read only what is right and what was tapped.
-  topic: /** @type {import('./notes.js').Topic} */ (/** @type {unknown} */ ('')),
+  topic: /** @type {import('../core/notes.js').Topic} */ (/** @type {unknown} */ ('')),
   number: 0,
   node: '',
   correct: false,

@@ -5,7 +5,7 @@
 // among them has its top line marked once the terminal has taken in
 // everything before it, with its cursor where that left it, if it is still
 // one of the trees kept by then.
-import { joinBytes } from './session.js';
+import { joinBytes } from '../session/session.js';
 
 /** @typedef {import('./terminal_marks.js').MarkedTree} MarkedTree */
 

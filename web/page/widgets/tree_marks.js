@@ -5,11 +5,11 @@
 // ones and the wrongly named ones can be marked without a character of
 // the drawing moving; and the same marks said in words.
 
-import { NO_NODE_RIGHT } from './walk_words.js';
+import { NO_NODE_RIGHT } from '../core/walk_words.js';
 import { span } from './elements.js';
 
-/** @typedef {import('./notes.js').DrawnNode} DrawnNode */
-/** A verdict note: an answer as the tutor judged it. @typedef {import('./notes.js').VerdictNote} Verdict */
+/** @typedef {import('../core/notes.js').DrawnNode} DrawnNode */
+/** A verdict note: an answer as the tutor judged it. @typedef {import('../core/notes.js').VerdictNote} Verdict */
 
 /** @typedef {Map<string, HTMLElement>} NodePlaces */
 

@@ -6,12 +6,12 @@
 // to the line or takes it away; a menu entry's button sends its number, as
 // typing it would.
 
-import { element } from './elements.js';
-import { createDrawnTree } from './drawn_tree.js';
-import { readNames, tapped } from './typed_names.js';
+import { element } from '../widgets/elements.js';
+import { createDrawnTree } from '../widgets/drawn_tree.js';
+import { readNames, tapped } from '../core/typed_names.js';
 
-/** @typedef {import('./notes.js').DrawingNote} DrawingNote */
-/** @typedef {import('./notes.js').MenuEntry} MenuEntry */
+/** @typedef {import('../core/notes.js').DrawingNote} DrawingNote */
+/** @typedef {import('../core/notes.js').MenuEntry} MenuEntry */
 
 /**
  * @typedef {object} AnswerTaps
@@ -26,7 +26,7 @@ import { readNames, tapped } from './typed_names.js';
  * @returns {AnswerTaps}
  */
 export function createAnswerTaps({ taps, field, sendLine }) {
-  /** @type {import('./drawn_tree.js').DrawnTree | null} */
+  /** @type {import('../widgets/drawn_tree.js').DrawnTree | null} */
   let drawn = null;
 
   /**
