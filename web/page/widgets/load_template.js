@@ -4,6 +4,7 @@
 // asked for at once and the scripts run in order (a script the page makes
 // is otherwise run as soon as it arrives); a script with text of its own
 // runs once those before it have. Settles when everything has loaded.
+import { element } from './elements.js';
 
 /** @param {HTMLTemplateElement} template */
 export async function loadTemplate(template) {
@@ -15,18 +16,13 @@ export async function loadTemplate(template) {
     /** @type {HTMLLinkElement | HTMLScriptElement} */
     let live;
     if (tag === 'link' && /** @type {HTMLLinkElement} */ (inert).rel === 'stylesheet') {
-      live = document.createElement('link');
-      live.rel = 'stylesheet';
-      live.href = source;
+      live = element('link', { rel: 'stylesheet', href: source });
     } else if (tag === 'script' && source) {
-      live = document.createElement('script');
-      live.async = false;
-      live.src = source;
+      // Not async, before its source is set: the scripts run in order.
+      live = element('script', { async: false, src: source });
     } else if (tag === 'style' || tag === 'script') {
       if (tag === 'script') await Promise.all(loads);
-      const made = document.createElement(tag);
-      made.textContent = inert.textContent;
-      document.head.appendChild(made);
+      document.head.appendChild(element(tag, '', inert.textContent ?? ''));
       continue;
     } else {
       continue;
