@@ -38,9 +38,11 @@ add_custom_target(treviko_course_package ALL DEPENDS ${package_page} ${copied_to
 if(BUILD_TESTING)
   # Its manifest, as SCORM 1.2's content packaging asks; and the package
   # in a frame of a SCORM 1.2 runtime, in Chromium. The report's calls
-  # under Node.js, against a runtime that logs them.
+  # under Node.js, against a runtime that logs them, and the search for the
+  # runtime among stand-ins for the windows around the page.
   add_test(NAME web_course_package_manifest COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_manifest.test.js)
   add_test(NAME web_course_report COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_report.test.js)
+  add_test(NAME web_course_api COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_api.test.js)
   add_test(NAME web_course_package_in_a_runtime COMMAND ${TREVIKO_NODE} --test ${tests_dir}/course_package.test.js)
   set_tests_properties(web_course_package_manifest PROPERTIES
     ENVIRONMENT "TREVIKO_COURSE_PACKAGE=${package_dir};TREVIKO_VERSION=${PROJECT_VERSION}")
